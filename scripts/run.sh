@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds tessel and starts it with the example layout. Without a display the example runs headless
+# through tessel-cli and the script says where the results are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh build
+bin=build/bin
+example=examples/REGELK.LAY
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  exec "$bin/tessel" "$example"
+fi
+out=build/example
+mkdir -p "$out"
+echo "No display: running the example headless with tessel-cli."
+"$bin/tessel-cli" --version
+if [ -f "$example" ]; then
+  "$bin/tessel-cli" dump "$example" > "$out/REGELK.txt" && echo "listing of the example: $out/REGELK.txt"
+fi
+echo "results are in $out/"

@@ -1,0 +1,112 @@
+// tessel-cli: runs the system's operations without a window.
+#include <cstring>
+#include <string>
+
+#include "cli/cli.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/progdir.h"
+
+namespace {
+
+platform::StreamResponder* g_responder = nullptr;
+int BoxesShown() { return g_responder ? g_responder->boxesShown() : 0; }
+
+void PrintHelp(std::FILE* out) {
+  std::fprintf(out,
+               "usage: tessel-cli [--program-dir DIR] [--yes] COMMAND [ARGS...]\n"
+               "\n"
+               "Options:\n"
+               "  --program-dir DIR  use DIR as the program directory (block libraries, form file, ...)\n"
+               "  --yes              answer questions with Yes or OK instead of the default button\n"
+               "  --help             show this text\n"
+               "  --version          show the version\n"
+               "\n"
+               "Commands:\n");
+  for (const cli::Command& c : cli::Commands()) std::fprintf(out, "  %-34s %s\n", c.usage, c.summary);
+  std::fprintf(out,
+               "\nMessages go to standard error as \"caption: text\".\n"
+               "Exit status: 0 done, 1 refused (a message was shown), 2 wrong usage or unreadable input.\n");
+}
+
+int Dump(const cli::Invocation& inv) {
+  static const char* usage = "dump FILE [--json]";
+  std::string path;
+  bool json = false;
+  for (const std::string& a : inv.args) {
+    if (a == "--json") json = true;
+    else if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, usage);
+    else if (path.empty()) path = a;
+    else return cli::UsageError(inv, "more than one file", usage);
+  }
+  if (path.empty()) return cli::UsageError(inv, "no file given", usage);
+  platform::File f = platform::File::Open(path);
+  if (!f) {
+    std::fprintf(inv.err, "tessel-cli: cannot open %s\n", path.c_str());
+    return cli::EXIT_USAGE;
+  }
+  std::string head(64, '\0');
+  long n = f.read(head.data(), head.size());
+  head.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  f.close();
+  for (const cli::Dumper& d : cli::Dumpers())
+    if (d.accepts(path, head)) return d.dump(path, json, inv.out, inv.err);
+  std::fprintf(inv.err, "tessel-cli: %s is no file tessel knows\n", path.c_str());
+  return cli::EXIT_USAGE;
+}
+TESSEL_CLI_COMMAND(dump, "dump", "dump FILE [--json]", "list every field of a file of the system", Dump);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cli::Invocation inv;
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--program-dir") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tessel-cli: --program-dir needs a directory\n");
+        return cli::EXIT_USAGE;
+      }
+      if (!platform::DirectoryExists(argv[i + 1])) {
+        std::fprintf(stderr, "tessel-cli: no such directory: %s\n", argv[i + 1]);
+        return cli::EXIT_USAGE;
+      }
+      platform::SetProgramDirectory(argv[++i]);
+    } else if (a == "--yes") {
+      inv.yes = true;
+    } else if (a == "--help" || a == "-h") {
+      PrintHelp(stdout);
+      return cli::EXIT_DONE;
+    } else if (a == "--version") {
+      std::printf("tessel-cli 0.25\n");
+      return cli::EXIT_DONE;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "tessel-cli: unknown option %s (see --help)\n", a.c_str());
+      return cli::EXIT_USAGE;
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) {
+    PrintHelp(stderr);
+    return cli::EXIT_USAGE;
+  }
+  std::string name = argv[i++];
+  for (; i < argc; ++i) inv.args.emplace_back(argv[i]);
+
+  platform::StreamResponder responder(stderr, inv.yes);
+  g_responder = &responder;
+  platform::SetResponder(&responder);
+  inv.boxesShown = BoxesShown;
+
+  for (const cli::Command& c : cli::Commands()) {
+    if (name == c.name) {
+      int rc = c.run(inv);
+      platform::SetResponder(nullptr);
+      return rc;
+    }
+  }
+  std::fprintf(stderr, "tessel-cli: unknown command %s (see --help)\n", name.c_str());
+  return cli::EXIT_USAGE;
+}

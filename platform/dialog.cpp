@@ -1,0 +1,169 @@
+#include "platform/dialog.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const DialogItem* DialogDescription::item(int id) const {
+  for (const DialogItem& it : items)
+    if (it.id == id) return &it;
+  return nullptr;
+}
+
+ModalDialog::ModalDialog(DialogDescription description, DialogProc proc, WindowHandle owner)
+    : desc_(std::move(description)), proc_(std::move(proc)), owner_(owner) {
+  for (const DialogItem& it : desc_.items) {
+    if (it.id < 0) continue;
+    ItemState& s = items_[it.id];
+    s.text = it.text;
+  }
+  for (const DialogItem& it : desc_.items) {
+    if (it.id >= 0 && (it.cls == ItemClass::Edit || it.cls == ItemClass::ListBox)) {
+      focus_ = it.id;
+      break;
+    }
+  }
+}
+
+int ModalDialog::run() {
+  Responder* r = CurrentResponder();
+  if (!r) return runHeadless();
+  return r->runModal(*this);
+}
+
+int ModalDialog::runHeadless() {
+  initialize();
+  if (!ended_) command(BUTTON_OK);
+  if (!ended_) end(0);
+  return result_;
+}
+
+void ModalDialog::initialize() {
+  if (proc_) proc_(*this, DialogEvent::Init, 0);
+}
+
+void ModalDialog::command(int id) {
+  if (ended_) return;
+  if (proc_ && proc_(*this, DialogEvent::Command, id)) return;
+  // Unhandled OK and Cancel end the dialog, as a plain dialog does.
+  if (id == BUTTON_OK) end(1);
+  else if (id == BUTTON_CANCEL) end(0);
+}
+
+void ModalDialog::escape() {
+  if (desc_.escapeCommand != 0) command(desc_.escapeCommand);
+}
+
+void ModalDialog::focusLost(int id) {
+  if (!ended_ && proc_) proc_(*this, DialogEvent::FocusLost, id);
+}
+
+void ModalDialog::typeText(int id, const std::string& text) {
+  ItemState& s = state(id);
+  s.text = text;
+  if (s.limit >= 0 && static_cast<int>(s.text.size()) > s.limit) s.text.resize(static_cast<size_t>(s.limit));
+  ++revision_;
+}
+
+void ModalDialog::selectListItem(int id, int index) { setListSelection(id, index); }
+
+std::string ModalDialog::itemText(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s ? s->text : std::string();
+}
+
+void ModalDialog::setItemText(int id, const std::string& text) {
+  state(id).text = text;
+  ++revision_;
+}
+
+int ModalDialog::textLimit(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s ? s->limit : -1;
+}
+
+void ModalDialog::setTextLimit(int id, int limit) {
+  state(id).limit = limit;
+  ++revision_;
+}
+
+std::vector<std::string>& ModalDialog::listItems(int id) {
+  ++revision_;
+  return state(id).list;
+}
+
+const std::vector<std::string>* ModalDialog::listItemsIfAny(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s ? &s->list : nullptr;
+}
+
+int ModalDialog::listSelection(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s ? s->selection : -1;
+}
+
+void ModalDialog::setListSelection(int id, int index) {
+  ItemState& s = state(id);
+  s.selection = (index >= 0 && index < static_cast<int>(s.list.size())) ? index : -1;
+  ++revision_;
+}
+
+bool ModalDialog::checked(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s && s->checked;
+}
+
+void ModalDialog::setChecked(int id, bool on) {
+  state(id).checked = on;
+  ++revision_;
+}
+
+bool ModalDialog::enabled(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return !s || s->enabled;
+}
+
+void ModalDialog::enableItem(int id, bool on) {
+  state(id).enabled = on;
+  ++revision_;
+}
+
+void ModalDialog::setFocus(int id) {
+  focus_ = id;
+  ++revision_;
+}
+
+void ModalDialog::end(int code) {
+  ended_ = true;
+  result_ = code;
+  ++revision_;
+}
+
+ModalDialog::ItemState& ModalDialog::state(int id) { return items_[id]; }
+
+const ModalDialog::ItemState* ModalDialog::stateIfAny(int id) const {
+  auto it = items_.find(id);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+namespace {
+std::vector<DialogDescription>& Resources() {
+  static std::vector<DialogDescription> resources;
+  return resources;
+}
+}  // namespace
+
+void RegisterDialogResource(const DialogDescription& description) {
+  auto& r = Resources();
+  auto it = std::find_if(r.begin(), r.end(), [&](const DialogDescription& d) { return d.name == description.name; });
+  if (it != r.end()) *it = description;
+  else r.push_back(description);
+}
+
+const DialogDescription* FindDialogResource(const std::string& name) {
+  for (const DialogDescription& d : Resources())
+    if (d.name == name) return &d;
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// Dialogs built from descriptions.
+//
+// A description is a header and items with class, id, text, style and a rectangle in dialog units,
+// whether it comes from the resources or is generated in memory. A ModalDialog couples a
+// description with a dialog procedure and holds the state of every control by id (texts, list
+// entries, check marks, focus). The GUI front end turns it into a real window whose controls carry
+// their id as object name and feeds user input back as events; headless front ends and tests drive
+// the same object directly, so every dialog procedure runs without a display.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/msgbox.h"
+
+namespace platform {
+
+enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox };
+
+struct DialogItem {
+  ItemClass cls = ItemClass::Static;
+  int id = -1;  // -1 for items nobody addresses
+  std::string text;
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  bool multiline = false;            // edits
+  bool rightAligned = false;         // edits
+  bool ownerDrawn = false;           // list boxes
+  int columns = 1;                   // list boxes drawn in columns
+};
+
+struct DialogDescription {
+  std::string name;  // resource name or number, for lookups and tests
+  std::string caption;
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  std::string font = "Helv";
+  int fontSize = 8;
+  bool centred = false;
+  // Escape (and the window's close button) send this command; 0 ignores Escape.
+  int escapeCommand = 2;
+  std::vector<DialogItem> items;
+
+  const DialogItem* item(int id) const;
+};
+
+// Events a dialog procedure receives.
+enum class DialogEvent { Init, Command, FocusLost };
+
+class ModalDialog;
+// Returns true when it handled the event.
+using DialogProc = std::function<bool(ModalDialog&, DialogEvent, int id)>;
+
+class ModalDialog {
+ public:
+  ModalDialog(DialogDescription description, DialogProc proc, WindowHandle owner = nullptr);
+
+  const DialogDescription& description() const { return desc_; }
+  WindowHandle owner() const { return owner_; }
+
+  // Runs the dialog through the current responder and returns its end code.
+  int run();
+  // Without a front end: initialises and, unless the procedure ended it, ends with the
+  // command of the default button (OK).
+  int runHeadless();
+
+  // --- what front ends and tests call ---
+  void initialize();                   // Init event
+  void command(int id);                // a button press (or Escape = escapeCommand)
+  void escape();                       // Escape pressed
+  void focusLost(int id);              // an edit lost the focus
+  void typeText(int id, const std::string& text);  // the user changed an edit's text
+  void selectListItem(int id, int index);          // the user picked a list entry
+
+  // --- what dialog procedures call ---
+  std::string itemText(int id) const;
+  void setItemText(int id, const std::string& text);
+  int textLimit(int id) const;
+  void setTextLimit(int id, int limit);
+  std::vector<std::string>& listItems(int id);
+  const std::vector<std::string>* listItemsIfAny(int id) const;
+  int listSelection(int id) const;
+  void setListSelection(int id, int index);
+  bool checked(int id) const;
+  void setChecked(int id, bool on);
+  bool enabled(int id) const;
+  void enableItem(int id, bool on);
+  int focus() const { return focus_; }
+  void setFocus(int id);
+  void setCaption(const std::string& caption) { desc_.caption = caption; }
+  void end(int code);
+  bool ended() const { return ended_; }
+  int result() const { return result_; }
+
+  // Bumped on every change a front end has to show.
+  unsigned revision() const { return revision_; }
+
+ private:
+  struct ItemState {
+    std::string text;
+    int limit = -1;
+    std::vector<std::string> list;
+    int selection = -1;
+    bool checked = false;
+    bool enabled = true;
+  };
+  ItemState& state(int id);
+  const ItemState* stateIfAny(int id) const;
+
+  DialogDescription desc_;
+  DialogProc proc_;
+  WindowHandle owner_;
+  std::map<int, ItemState> items_;
+  int focus_ = -1;
+  bool ended_ = false;
+  int result_ = 0;
+  unsigned revision_ = 0;
+};
+
+// Resource dialogs by name ("2", "800", "ERRORMESSAGERET", ...), registered by the modules that
+// own them.
+void RegisterDialogResource(const DialogDescription& description);
+const DialogDescription* FindDialogResource(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,330 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace platform {
+
+namespace {
+thread_local int t_fileError = 0;
+
+int Fail(int err) {
+  t_fileError = SystemErrorFromErrno(err);
+  return -1;
+}
+}  // namespace
+
+int SystemErrorFromErrno(int err) {
+  struct Entry {
+    int err;
+    int system;
+  };
+  static const Entry table[] = {
+      {0, SYSERR_NONE},
+      {ENOENT, SYSERR_FILE_NOT_FOUND},
+      {ENOTDIR, SYSERR_PATH_NOT_FOUND},
+      {ENAMETOOLONG, SYSERR_PATH_NOT_FOUND},
+      {ELOOP, SYSERR_PATH_NOT_FOUND},
+      {EMFILE, SYSERR_TOO_MANY_OPEN_FILES},
+      {ENFILE, SYSERR_TOO_MANY_OPEN_FILES},
+      {EACCES, SYSERR_ACCESS_DENIED},
+      {EPERM, SYSERR_ACCESS_DENIED},
+      {EROFS, SYSERR_ACCESS_DENIED},
+      {EISDIR, SYSERR_ACCESS_DENIED},
+      {ETXTBSY, SYSERR_ACCESS_DENIED},
+      {EBADF, SYSERR_INVALID_HANDLE},
+      {ENOMEM, SYSERR_NOT_ENOUGH_MEMORY},
+      {EINVAL, SYSERR_INVALID_DATA},
+      {ENXIO, SYSERR_INVALID_DRIVE},
+      {ENODEV, SYSERR_INVALID_DRIVE},
+      {EBUSY, SYSERR_CURRENT_DIRECTORY},
+      {EXDEV, SYSERR_NOT_SAME_DEVICE},
+      {EEXIST, SYSERR_FILE_EXISTS},
+      {ENOTEMPTY, SYSERR_ACCESS_DENIED},
+      {ENOSPC, SYSERR_DISK_FULL},
+      {EDQUOT, SYSERR_DISK_FULL},
+      {EFBIG, SYSERR_DISK_FULL},
+      {EIO, SYSERR_GENERAL_FAILURE},
+  };
+  for (const Entry& e : table)
+    if (e.err == err) return e.system;
+  return SYSERR_GENERAL_FAILURE;
+}
+
+int FileError() { return t_fileError; }
+void SetFileError(int systemError) { t_fileError = systemError; }
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File File::Open(const std::string& path, OpenMode mode) {
+  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    Fail(errno);
+    return File();
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    t_fileError = SYSERR_ACCESS_DENIED;
+    return File();
+  }
+  return File(fd);
+}
+
+File File::Create(const std::string& path, bool readOnly) {
+  mode_t mode = readOnly ? 0444 : 0644;
+  // An existing read-only file of the system is replaced, as the system's own create does.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+    ::unlink(path.c_str());
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    Fail(errno);
+    return File();
+  }
+  ::fchmod(fd, mode);
+  return File(fd);
+}
+
+long File::read(void* buf, size_t n) {
+  size_t done = 0;
+  auto* p = static_cast<char*>(buf);
+  while (done < n) {
+    ssize_t r = ::read(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno);
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<long>(done);
+}
+
+bool File::readExact(void* buf, size_t n) {
+  long r = read(buf, n);
+  if (r < 0) return false;
+  if (static_cast<size_t>(r) != n) {
+    t_fileError = SYSERR_INVALID_DATA;
+    return false;
+  }
+  return true;
+}
+
+bool File::write(const void* buf, size_t n) {
+  size_t done = 0;
+  auto* p = static_cast<const char*>(buf);
+  while (done < n) {
+    ssize_t r = ::write(fd_, p + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (r == 0) {
+      t_fileError = SYSERR_DISK_FULL;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool File::seek(uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+int64_t File::tell() const {
+  off_t r = ::lseek(fd_, 0, SEEK_CUR);
+  if (r < 0) return Fail(errno);
+  return r;
+}
+
+int64_t File::size() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return Fail(errno);
+  return st.st_size;
+}
+
+bool File::close() {
+  if (fd_ < 0) return true;
+  int r = ::close(fd_);
+  fd_ = -1;
+  if (r != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  // renameat2(RENAME_NOREPLACE) is not on every file system; link + unlink never replaces either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  int err = errno;
+  if (err == EEXIST) {
+    t_fileError = SYSERR_FILE_EXISTS;
+    return false;
+  }
+  if (err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EXDEV) {
+    // No hard links here: check, then rename.
+    if (::access(to.c_str(), F_OK) == 0) {
+      t_fileError = SYSERR_FILE_EXISTS;
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+  }
+  Fail(err);
+  return false;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) {
+    Fail(errno);
+    return names;
+  }
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(std::move(n));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  File f = File::Open(path);
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    long r = f.read(buf, sizeof buf);
+    if (r < 0) return std::nullopt;
+    if (r == 0) break;
+    bytes.append(buf, static_cast<size_t>(r));
+  }
+  return bytes;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
+    tmp = path + suffix;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    Fail(errno);
+    return false;
+  }
+  File f(fd);
+  bool ok = f.write(bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  if (ok && ::fchmod(fd, readOnly ? 0444 : 0644) != 0) ok = false;
+  int err = errno;
+  if (!f.close()) ok = false;
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    ok = false;
+    Fail(err);
+  }
+  if (!ok) {
+    int keep = t_fileError ? t_fileError : SystemErrorFromErrno(err);
+    ::unlink(tmp.c_str());
+    t_fileError = keep;
+  }
+  return ok;
+}
+
+std::string ResolveCaseInsensitive(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) return path;
+  std::string dir = DirectoryOf(path);
+  std::string name = FileNameOf(path);
+  std::string found;
+  int matches = 0;
+  for (const std::string& entry : ListDirectory(dir.empty() ? "." : dir)) {
+    if (::strcasecmp(entry.c_str(), name.c_str()) == 0) {
+      found = entry;
+      ++matches;
+    }
+  }
+  return matches == 1 ? dir + found : path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace platform

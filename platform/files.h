@@ -1,0 +1,112 @@
+// Files, the way the system expects them of its platform: open, create (optionally read-only),
+// read, write, seek, close, delete, rename, existence, directory listing.
+//
+// Failures set the calling thread's "file error", a system error number (2 file not found,
+// 3 path not found, 5 access denied, 13 invalid data, ...) mapped from errno by one table; raw
+// errno values never leave this module.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// System error numbers.
+enum SystemError : int {
+  SYSERR_NONE = 0,
+  SYSERR_INVALID_FUNCTION = 1,
+  SYSERR_FILE_NOT_FOUND = 2,
+  SYSERR_PATH_NOT_FOUND = 3,
+  SYSERR_TOO_MANY_OPEN_FILES = 4,
+  SYSERR_ACCESS_DENIED = 5,
+  SYSERR_INVALID_HANDLE = 6,
+  SYSERR_NOT_ENOUGH_MEMORY = 8,
+  SYSERR_INVALID_DATA = 13,
+  SYSERR_INVALID_DRIVE = 15,
+  SYSERR_CURRENT_DIRECTORY = 16,
+  SYSERR_NOT_SAME_DEVICE = 17,
+  SYSERR_WRITE_FAULT = 29,
+  SYSERR_READ_FAULT = 30,
+  SYSERR_GENERAL_FAILURE = 31,
+  SYSERR_FILE_EXISTS = 80,
+  SYSERR_DISK_FULL = 112,
+};
+
+// Maps an errno value to the system error number.
+int SystemErrorFromErrno(int err);
+
+// The last file error of this thread and its setter (readers set 13 for short or invalid files).
+int FileError();
+void SetFileError(int systemError);
+
+enum class OpenMode { Read, ReadWrite };
+
+// An open file. Move-only; closes on destruction.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file; an invalid File (and the file error set) on failure.
+  static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
+  // Creates or truncates a file. With readOnly the file gets mode 0444 (the write handle
+  // returned here still works); otherwise owner write is added.
+  static File Create(const std::string& path, bool readOnly = false);
+
+  bool isOpen() const { return fd_ >= 0; }
+  explicit operator bool() const { return isOpen(); }
+
+  // Number of bytes read (less than n at the end of the file), -1 on error.
+  long read(void* buf, size_t n);
+  // Reads exactly n bytes; false and file error 13 on a short read (a read error keeps its own).
+  bool readExact(void* buf, size_t n);
+  // Writes all n bytes; false on error or short write (file error set).
+  bool write(const void* buf, size_t n);
+  bool seek(uint64_t offset);
+  // Current position, -1 on error.
+  int64_t tell() const;
+  // Size of the file, -1 on error.
+  int64_t size() const;
+  // Closes; false if closing reported an error (file error set).
+  bool close();
+
+ private:
+  friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
+  explicit File(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Deletes a file (also a read-only one, as the system does for its own files).
+bool DeleteFile(const std::string& path);
+// Renames; refuses (file error 80) when the target exists.
+bool RenameFile(const std::string& from, const std::string& to);
+// Renames over an existing target (used to publish a completely written file).
+bool ReplaceFile(const std::string& from, const std::string& to);
+// Names of the entries of a directory (no "." and ".."), sorted; empty on error.
+std::vector<std::string> ListDirectory(const std::string& dir);
+// Reads a whole file; nullopt on error (file error set).
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// Writes `bytes` under a temporary name in the target's directory and renames it into place when
+// complete, so a failed write leaves no partial file. readOnly as for File::Create.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
+
+// When `path` does not exist but exactly one entry of its directory matches its last component
+// without regard to case, that entry's path; otherwise `path` unchanged.
+std::string ResolveCaseInsensitive(const std::string& path);
+
+// Directory part (up to and including the last '/') and last component of a path.
+std::string DirectoryOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+// Joins a directory and a name with exactly one '/'.
+std::string JoinPath(const std::string& dir, const std::string& name);
+
+}  // namespace platform

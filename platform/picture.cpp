@@ -1,0 +1,40 @@
+#include "platform/picture.h"
+
+#include <strings.h>
+
+#include <map>
+
+namespace platform {
+
+namespace {
+struct Caseless {
+  bool operator()(const std::string& a, const std::string& b) const { return ::strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+std::map<std::string, PictureFactory, Caseless>& Factories() {
+  static std::map<std::string, PictureFactory, Caseless> factories;
+  return factories;
+}
+int g_live = 0;
+}  // namespace
+
+void RegisterPictureResource(const std::string& name, PictureFactory factory) { Factories()[name] = std::move(factory); }
+
+bool PictureResourceExists(const std::string& name) { return Factories().count(name) != 0; }
+
+Picture* LoadPicture(const std::string& name) {
+  auto it = Factories().find(name);
+  if (it == Factories().end()) return nullptr;
+  auto* p = new Picture(it->second(), it->first);
+  ++g_live;
+  return p;
+}
+
+void DestroyPicture(Picture* picture) {
+  if (!picture) return;
+  --g_live;
+  delete picture;
+}
+
+int LivePictureCount() { return g_live; }
+
+}  // namespace platform

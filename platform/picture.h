@@ -1,0 +1,40 @@
+// Pictures: images the editor blits, looked up by name without regard to case.
+//
+// The project draws its own pictures; each module that owns pictures registers a factory per
+// name. LoadPicture makes a new picture the caller owns and frees with DestroyPicture.
+#pragma once
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Picture {
+ public:
+  explicit Picture(QImage image, std::string name = {}) : image_(std::move(image)), name_(std::move(name)) {}
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  const QImage& image() const { return image_; }
+  QImage& image() { return image_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  QImage image_;
+  std::string name_;
+};
+
+using PictureFactory = std::function<QImage()>;
+
+// Registers (or replaces) the factory of a named picture resource.
+void RegisterPictureResource(const std::string& name, PictureFactory factory);
+bool PictureResourceExists(const std::string& name);
+// A new picture from the named resource, or null when there is no such resource.
+Picture* LoadPicture(const std::string& name);
+void DestroyPicture(Picture* picture);
+// Number of pictures made by LoadPicture and not yet destroyed (lets tests see sharing and leaks).
+int LivePictureCount();
+
+}  // namespace platform

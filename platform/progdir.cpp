@@ -1,0 +1,36 @@
+#include "platform/progdir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+namespace {
+std::string g_override;
+
+std::string WithSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string DirectoryOfExecutable() {
+  std::vector<char> buf(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "./";
+  std::string path(buf.data(), static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+}  // namespace
+
+std::string ProgramDirectory() {
+  if (!g_override.empty()) return g_override;
+  if (const char* env = std::getenv("TESSEL_PROGRAM_DIR"); env && *env) return WithSlash(env);
+  return DirectoryOfExecutable();
+}
+
+void SetProgramDirectory(const std::string& dir) { g_override = WithSlash(dir); }
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scripted_responder.h"
+
+using namespace platform;
+
+namespace {
+DialogDescription SearchLike() {
+  DialogDescription d;
+  d.name = "950";
+  d.caption = "Suchen";
+  d.items = {{ItemClass::Static, 102, "ID:"}, {ItemClass::Edit, 951, ""}, {ItemClass::DefButton, 1, "OK"},
+             {ItemClass::Button, 2, "Abbrechen"}};
+  return d;
+}
+}  // namespace
+
+TEST(ModalDialogModel, ProcedureSeesEventsAndEndsTheDialog) {
+  std::vector<std::string> seen;
+  ModalDialog dlg(SearchLike(), [&](ModalDialog& d, DialogEvent ev, int id) {
+    if (ev == DialogEvent::Init) {
+      seen.push_back("init");
+      d.setFocus(951);
+      return true;
+    }
+    if (ev == DialogEvent::Command && id == 1) {
+      seen.push_back("ok:" + d.itemText(951));
+      if (!d.itemText(951).empty()) d.end(1);
+      return true;
+    }
+    return false;
+  });
+  ScriptedResponder r;
+  r.onDialog([](ModalDialog& d) {
+    d.command(1);  // empty field keeps the dialog open
+    EXPECT_FALSE(d.ended());
+    d.typeText(951, "42");
+    d.command(1);
+  });
+  EXPECT_EQ(dlg.run(), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"init", "ok:", "ok:42"}));
+  EXPECT_EQ(r.dialogsRun, std::vector<std::string>{"950"});
+}
+
+TEST(ModalDialogModel, UnhandledCancelAndEscapeEndWithZero) {
+  ModalDialog a(SearchLike(), nullptr);
+  a.escape();
+  EXPECT_TRUE(a.ended());
+  EXPECT_EQ(a.result(), 0);
+
+  DialogDescription noEscape = SearchLike();
+  noEscape.escapeCommand = 0;
+  ModalDialog b(noEscape, nullptr);
+  b.escape();
+  EXPECT_FALSE(b.ended());
+}
+
+TEST(ModalDialogModel, TextLimitCutsTypedText) {
+  ModalDialog d(SearchLike(), nullptr);
+  d.setTextLimit(951, 3);
+  d.typeText(951, "12345");
+  EXPECT_EQ(d.itemText(951), "123");
+  d.listItems(951) = {"a", "b"};
+  d.setListSelection(951, 5);
+  EXPECT_EQ(d.listSelection(951), -1);
+  d.setListSelection(951, 1);
+  EXPECT_EQ(d.listSelection(951), 1);
+}
+
+TEST(DialogResources, FoundByName) {
+  RegisterDialogResource(SearchLike());
+  ASSERT_NE(FindDialogResource("950"), nullptr);
+  EXPECT_EQ(FindDialogResource("950")->item(951)->cls, ItemClass::Edit);
+  EXPECT_EQ(FindDialogResource("951"), nullptr);
+}

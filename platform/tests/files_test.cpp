@@ -1,0 +1,112 @@
+#include "platform/files.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessel-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  std::string dir;
+};
+}  // namespace
+
+TEST(SystemErrorMapping, MapsErrnoToSystemNumbers) {
+  struct Case {
+    int err;
+    int expected;
+  } cases[] = {
+      {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {EROFS, 5}, {EMFILE, 4},
+      {EBADF, 6},  {ENOMEM, 8},  {ENOSPC, 112}, {EEXIST, 80}, {EXDEV, 17}, {EIO, 31}, {EHOSTDOWN, 31},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SystemErrorFromErrno(c.err), c.expected) << "errno " << c.err;
+}
+
+TEST_F(TempDir, OpenMissingFileSetsFileNotFound) {
+  File f = File::Open(path("nope.lay"));
+  EXPECT_FALSE(f);
+  EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
+  File g = File::Open(path("nodir/nope.lay"));
+  EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
+  File h = File::Open(dir);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(FileError(), SYSERR_ACCESS_DENIED);
+}
+
+TEST_F(TempDir, ReadExactReportsShortReadAsInvalidData) {
+  {
+    File f = File::Create(path("a"));
+    ASSERT_TRUE(f.write("abc", 3));
+  }
+  File f = File::Open(path("a"));
+  char buf[8];
+  SetFileError(0);
+  EXPECT_FALSE(f.readExact(buf, 4));
+  EXPECT_EQ(FileError(), SYSERR_INVALID_DATA);
+  ASSERT_TRUE(f.seek(1));
+  EXPECT_TRUE(f.readExact(buf, 2));
+  EXPECT_EQ(std::string(buf, 2), "bc");
+  EXPECT_EQ(f.size(), 3);
+}
+
+TEST_F(TempDir, CreateReadOnlyGivesMode0444AndCanBeRecreated) {
+  {
+    File f = File::Create(path("T.LAY"), true);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f.write("x", 1));
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(path("T.LAY").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  File again = File::Create(path("T.LAY"), true);
+  EXPECT_TRUE(again);
+}
+
+TEST_F(TempDir, RenameNeverReplacesAnExistingTarget) {
+  ASSERT_TRUE(WriteFileAtomically(path("a"), "A"));
+  ASSERT_TRUE(WriteFileAtomically(path("b"), "B"));
+  EXPECT_FALSE(RenameFile(path("a"), path("b")));
+  EXPECT_EQ(FileError(), SYSERR_FILE_EXISTS);
+  EXPECT_EQ(*ReadWholeFile(path("b")), "B");
+  EXPECT_TRUE(RenameFile(path("a"), path("c")));
+  EXPECT_FALSE(FileExists(path("a")));
+  EXPECT_EQ(*ReadWholeFile(path("c")), "A");
+}
+
+TEST_F(TempDir, AtomicWriteLeavesNoTemporaryFiles) {
+  ASSERT_TRUE(WriteFileAtomically(path("X.LC"), "first"));
+  ASSERT_TRUE(WriteFileAtomically(path("X.LC"), "second"));
+  EXPECT_EQ(*ReadWholeFile(path("X.LC")), "second");
+  EXPECT_EQ(ListDirectory(dir), std::vector<std::string>{"X.LC"});
+  EXPECT_FALSE(WriteFileAtomically(path("missing/X.LC"), "x"));
+  EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
+}
+
+TEST_F(TempDir, CaseInsensitiveResolutionNeedsExactlyOneMatch) {
+  ASSERT_TRUE(WriteFileAtomically(path("Test.lay"), ""));
+  EXPECT_EQ(ResolveCaseInsensitive(path("TEST.LAY")), path("Test.lay"));
+  EXPECT_EQ(ResolveCaseInsensitive(path("Test.lay")), path("Test.lay"));
+  ASSERT_TRUE(WriteFileAtomically(path("test.LAY"), ""));
+  EXPECT_EQ(ResolveCaseInsensitive(path("TEST.LAY")), path("TEST.LAY"));
+}
+
+TEST(PathParts, SplitAndJoin) {
+  EXPECT_EQ(DirectoryOf("/a/b/C.LAY"), "/a/b/");
+  EXPECT_EQ(FileNameOf("/a/b/C.LAY"), "C.LAY");
+  EXPECT_EQ(DirectoryOf("C.LAY"), "");
+  EXPECT_EQ(JoinPath("/a/", "x"), "/a/x");
+  EXPECT_EQ(JoinPath("/a", "x"), "/a/x");
+  EXPECT_EQ(JoinPath("", "x"), "x");
+}

@@ -1,0 +1,30 @@
+// ERRORPROC: every message of the main program that reports an error or asks a question.
+//
+// The kind names the message; it maps to a numbered text of the string table (text 99 for kinds
+// without one), the argument replaces "%s", and the caption is "ZEDRIX  - <kind>".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/msgbox.h"
+
+// Message kinds callers use by name.
+enum MessageKind : uint16_t {
+  MSG_FILE_NOT_FOUND = 2,
+  MSG_PATH_NOT_FOUND = 3,
+  MSG_ACCESS_DENIED = 5,
+  MSG_INVALID_FILE = 13,
+  MSG_OUT_OF_MEMORY = 317,
+  MSG_REAL_MODE = 324,
+};
+
+// Text number of a message kind (99 for kinds without an own text).
+int ErrorTextNumber(uint16_t kind);
+// Caption of a message kind: "ZEDRIX", two blanks, "-", one blank, the kind.
+std::string ErrorCaption(uint16_t kind);
+// The message of a kind with its argument put in literally (a null argument is empty).
+std::string ErrorText(uint16_t kind, const char* argument);
+
+// Shows the message of `kind` in a modal box and returns the button that closed it.
+int ERRORPROC(platform::WindowHandle owner, uint16_t kind, unsigned style, const char* argument);

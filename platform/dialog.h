@@ -39,6 +39,8 @@ struct DialogDescription {
   bool centred = false;
   // Escape (and the window's close button) send this command; 0 ignores Escape.
   int escapeCommand = 2;
+  // The window manager's close button sends this command.
+  int closeCommand = 2;
   std::vector<DialogItem> items;
 
   const DialogItem* item(int id) const;

@@ -1,0 +1,155 @@
+// Start-up of the real windows under the offscreen platform.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "app/winmain.h"
+#include "editor/paintwnd.h"
+#include "editor/records.h"
+#include "platform/gui/window.h"
+#include "platform/testsupport/scripted_responder.h"
+
+using namespace platform;
+
+namespace {
+int g_argc = 1;
+char g_arg0[] = "winmain_test";
+char* g_argv[] = {g_arg0, nullptr};
+
+class StartedProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGuiApplication(g_argc, g_argv);
+    App() = AppState{};
+    UnregisterAllWindowClasses();
+    responder.onDialog([this](ModalDialog& d) {
+      aboutShownBeforeColumn = App().hWndButtons == nullptr;
+      d.command(BUTTON_OK);
+    });
+    ASSERT_EQ(InitApplication(), 1);
+    ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (IsWindow(App().hWndMain)) DestroyWindow(App().hWndMain);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ScriptedResponder responder;
+  bool aboutShownBeforeColumn = false;
+};
+}  // namespace
+
+TEST_F(StartedProgram, AboutBoxComesFirstThenTheWindowsAreExactlyPlaced) {
+  EXPECT_TRUE(aboutShownBeforeColumn);
+  ASSERT_EQ(responder.dialogsRun, std::vector<std::string>{"2"});
+
+  int x, y, w, h;
+  GetWindowRect(App().hWndButtons, x, y, w, h);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, ScreenHeight() / 2 - 212);
+  EXPECT_EQ(w, 38);
+  EXPECT_EQ(h, 383);
+  EXPECT_EQ(GetWindowText(App().hWndButtons), "Die Buttons");
+
+  for (const ToolButtonPlace& b : kToolButtons) {
+    WindowHandle button = GetDlgItem(App().hWndButtons, b.command);
+    ASSERT_NE(button, nullptr) << b.command;
+    GetWindowRect(button, x, y, w, h);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, b.y);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 32);
+  }
+
+  int cw, ch;
+  GetClientSize(App().hWndMain, cw, ch);
+  GetWindowRect(App().hWndChild, x, y, w, h);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 3);
+  EXPECT_EQ(w, cw - 39);
+  EXPECT_EQ(h, ch - 2);
+  EXPECT_EQ(GetWindowText(App().hWndChild), "Die Zeichenebene");
+}
+
+TEST_F(StartedProgram, ScrollRangesCoverTheSurface) {
+  int cw, ch, lo, hi;
+  GetClientSize(App().hWndChild, cw, ch);
+  GetScrollRange(App().hWndChild, SCROLLBAR_VERT, lo, hi);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, std::max(0, SURFACE_HEIGHT - ch));
+  GetScrollRange(App().hWndChild, SCROLLBAR_HORZ, lo, hi);
+  EXPECT_EQ(hi, std::max(0, SURFACE_WIDTH - cw));
+  EXPECT_EQ(GetScrollPos(App().hWndChild, SCROLLBAR_VERT), 0);
+}
+
+TEST_F(StartedProgram, ResizingMovesOnlyTheDrawingWindow) {
+  QWidget* main = WidgetOf(App().hWndMain);
+  main->showNormal();
+  main->resize(700, 500);
+  QApplication::processEvents();
+  int cw, ch, x, y, w, h;
+  GetClientSize(App().hWndMain, cw, ch);
+  GetWindowRect(App().hWndChild, x, y, w, h);
+  EXPECT_EQ(w, cw - 39);
+  EXPECT_EQ(h, ch - 2);
+  GetWindowRect(App().hWndButtons, x, y, w, h);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, ScreenHeight() / 2 - 212);
+}
+
+TEST_F(StartedProgram, ScrollingThroughTheRealScrollBarMovesTheOrigin) {
+  QWidget* child = WidgetOf(App().hWndChild);
+  auto bars = child->findChildren<QScrollBar*>();
+  QScrollBar* vbar = nullptr;
+  for (QScrollBar* b : bars)
+    if (b->orientation() == Qt::Vertical) vbar = b;
+  ASSERT_NE(vbar, nullptr);
+  vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(PaintMod().originY, 11);
+  EXPECT_EQ(vbar->value(), 11);
+  vbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(PaintMod().originY, std::min(11 + PaintMod().clientHeight, PaintMod().maxOriginY));
+  for (int i = 0; i < 10; ++i) vbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(PaintMod().originY, PaintMod().maxOriginY);
+  EXPECT_EQ(vbar->value(), PaintMod().maxOriginY);
+}
+
+TEST_F(StartedProgram, ClosingTheMainWindowEndsTheLoopWithZero) {
+  QTimer::singleShot(0, [] { WidgetOf(App().hWndMain)->close(); });
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_FALSE(IsWindow(App().hWndMain));
+}
+
+TEST_F(StartedProgram, ARefusingDocumentManagerKeepsTheProgramOpen) {
+  App().fileExit = [] { return 1; };
+  WidgetOf(App().hWndMain)->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(IsWindow(App().hWndMain));
+  EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 0);
+  App().fileExit = nullptr;
+  EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 1);
+}
+
+TEST_F(StartedProgram, RealModeShowsMessage324AndClosesBeforeTheLoopWorks) {
+  App().readModeFlags = [] { return uint32_t{0}; };
+  InitModules(App().hWndMain);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 324");
+  EXPECT_EQ(responder.boxes[0].style, static_cast<unsigned>(BOX_OK | BOX_ICONSTOP));
+  EXPECT_FALSE(IsWindow(App().hWndMain));
+  EXPECT_EQ(RunMessageLoop(), 0);
+}
+
+TEST_F(StartedProgram, ASecondStartUsesTheRegisteredClasses) {
+  EXPECT_EQ(InitApplication(), 0);  // already registered
+  WindowHandle first = App().hWndMain;
+  ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
+  EXPECT_NE(App().hWndMain, first);
+  DestroyWindow(first);
+}

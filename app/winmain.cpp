@@ -1,0 +1,156 @@
+#include "app/winmain.h"
+
+#include <cstdio>
+
+#include "app/about.h"
+#include "app/errorproc.h"
+#include "app/startup.h"
+#include "editor/buttonmod.h"
+#include "editor/datamod.h"
+#include "editor/gui/editorwindows.h"
+#include "editor/paintwnd.h"
+#include "editor/records.h"
+
+using platform::Msg;
+
+const char* const CLASS_MAIN = "app_nameWClass";
+const char* const CLASS_PAINT = "pchild";
+const char* const CLASS_BUTTONS = "bchild";
+const char* const CLASS_SHOWMAKRO = "ShowMakro";
+
+namespace {
+AppState g_app;
+
+constexpr uint32_t LIGHT_GREY = 0xC0C0C0;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+
+// The macro preview of the macro information dialog paints nothing of its own until macros come.
+long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
+  return platform::DefaultWindowProc(window, msg, w, l);
+}
+
+void SetDrawingScrollRanges(platform::WindowHandle child) {
+  int cw, ch;
+  platform::GetClientSize(child, cw, ch);
+  PaintWndResized(cw, ch);
+  platform::SetScrollRange(child, platform::SCROLLBAR_VERT, 0, PaintMod().maxOriginY, false);
+  platform::SetScrollRange(child, platform::SCROLLBAR_HORZ, 0, PaintMod().maxOriginX, false);
+  platform::SetScrollPos(child, platform::SCROLLBAR_VERT, 0, false);
+  platform::SetScrollPos(child, platform::SCROLLBAR_HORZ, 0, false);
+}
+}  // namespace
+
+AppState& App() { return g_app; }
+
+int InitApplication() {
+  const platform::WindowClass classes[] = {
+      {CLASS_MAIN, 0, MainWndProc, LIGHT_GREY, "Icon", "app_nameMenu"},
+      {CLASS_PAINT, platform::CLASS_OWNDC | platform::CLASS_REDRAW | platform::CLASS_DBLCLKS, PaintWndProc, WHITE, "", ""},
+      {CLASS_BUTTONS, 0, ButtonWndProc, BLACK, "", ""},
+      {CLASS_SHOWMAKRO, 0, ShowMakroWndProc, WHITE, "", ""},
+  };
+  for (const platform::WindowClass& c : classes)
+    if (!platform::RegisterWindowClass(c)) return 0;
+  return 1;
+}
+
+int InitInstance(int showMode) {
+  using namespace platform;
+  g_app.hWndMain = CreateWindow(CLASS_MAIN, "", STYLE_VISIBLE | STYLE_MAXIMIZED | STYLE_OVERLAPPED_FRAME | STYLE_CLIPCHILDREN,
+                                USE_DEFAULT, 0, USE_DEFAULT, 0, nullptr, 0);
+  if (!g_app.hWndMain) return 0;
+
+  ShowAboutBox(g_app.hWndMain);
+
+  WindowRect col = ToolColumnRect(ScreenHeight());
+  g_app.hWndButtons = CreateWindow(CLASS_BUTTONS, "Die Buttons", STYLE_CHILD | STYLE_BORDER, col.x, col.y, col.width,
+                                   col.height, g_app.hWndMain, 0);
+  if (!g_app.hWndButtons) return 0;
+  // The buttons are not checked: a missing button only loses its tool.
+  for (const ToolButtonPlace& b : kToolButtons) {
+    WindowHandle button = CreateWindow("Button", "", STYLE_CHILD | STYLE_VISIBLE | STYLE_OWNERDRAW_BUTTON, TOOL_BUTTON_X,
+                                       b.y, TOOL_BUTTON_SIZE, TOOL_BUTTON_SIZE, g_app.hWndButtons, b.command);
+    InitButton(button, b.slot);
+  }
+  INITHMEMDC();
+
+  int cw, ch;
+  GetClientSize(g_app.hWndMain, cw, ch);
+  WindowRect dw = DrawingWindowRect(cw, ch);
+  g_app.hWndChild = CreateWindow(CLASS_PAINT, "Die Zeichenebene", STYLE_CHILD | STYLE_BORDER | STYLE_VSCROLL | STYLE_HSCROLL,
+                                 dw.x, dw.y, dw.width, dw.height, g_app.hWndMain, 0);
+  if (!g_app.hWndChild) return 0;
+  SetDrawingScrollRanges(g_app.hWndChild);
+
+  InitModules(g_app.hWndMain);
+
+  if (IsWindow(g_app.hWndButtons)) {
+    ShowWindow(g_app.hWndButtons, showMode);
+    UpdateWindow(g_app.hWndButtons);
+  }
+  if (IsWindow(g_app.hWndChild)) {
+    ShowWindow(g_app.hWndChild, showMode);
+    UpdateWindow(g_app.hWndChild);
+  }
+  return 1;
+}
+
+void InitModules(platform::WindowHandle mainWindow) {
+  // 1. The program needs a protected-mode processor; on refusal the program closes through the
+  //    normal close path and the later steps are not run.
+  g_app.Status = g_app.readModeFlags ? g_app.readModeFlags() : ReadProcessorModeFlags();
+  if (!ProcessorModeAllowsRun(g_app.Status)) {
+    ERRORPROC(mainWindow, MSG_REAL_MODE, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
+    platform::SendMessage(mainWindow, Msg::Close, 0, 0);
+    return;
+  }
+  INIT_DATAMOD();    // 6. empty drawing lists
+  INIT_BUTTONMOD();  // 8. tool state
+  INIT_PAINTMOD();   // 10. scroll origin (0, 0)
+}
+
+void ExitModules() {}
+
+long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
+  using namespace platform;
+  switch (msg) {
+    case Msg::Create:
+      return 0;
+    case Msg::Destroy:
+      ExitModules();
+      PostQuitMessage(0);
+      return 0;
+    case Msg::Size:
+      if (g_app.hWndChild && window == g_app.hWndMain) {
+        WindowRect r = DrawingWindowRect(static_cast<int>(w), static_cast<int>(l));
+        MoveWindow(g_app.hWndChild, r.x, r.y, r.width, r.height, true);
+      }
+      return 0;
+    case Msg::Close:
+      if (!g_app.fileExit || g_app.fileExit() == 0) DestroyWindow(window);
+      return 0;
+    case Msg::QueryEndSession:
+      return (!g_app.fileExit || g_app.fileExit() == 0) ? 1 : 0;
+    case Msg::ActivateApp:
+      if (g_app.hWndChild) EnableWindow(g_app.hWndChild, w != 0);
+      if (w == 0) g_app.ReadFF = 1;
+      return 0;
+    default:
+      return DefaultWindowProc(window, msg, w, l);
+  }
+}
+
+int WINMAIN(int argc, char** argv, int showMode) {
+  platform::EnsureGuiApplication(argc, argv);
+  // A second start inside the same process finds the classes registered and uses them.
+  if (!platform::IsWindowClassRegistered(CLASS_MAIN) && !InitApplication()) {
+    std::fprintf(stderr, "tessel: the window classes could not be registered\n");
+    return 1;
+  }
+  if (!InitInstance(showMode)) {
+    std::fprintf(stderr, "tessel: the program windows could not be created\n");
+    return 1;
+  }
+  return platform::RunMessageLoop();
+}

@@ -1,0 +1,646 @@
+#include "platform/gui/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, WindowClass>& Classes() {
+  static std::map<std::string, WindowClass> classes;
+  return classes;
+}
+
+struct FilterEntry {
+  int token;
+  MessageFilter filter;
+};
+std::vector<FilterEntry>& Filters() {
+  static std::vector<FilterEntry> filters;
+  return filters;
+}
+int g_nextFilterToken = 1;
+
+QColor ColorOf(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+int KeyCodeOf(const QKeyEvent* e) {
+  int k = e->key();
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return KEY_F1 + (k - Qt::Key_F1);
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
+  switch (k) {
+    case Qt::Key_Backspace: return KEY_BACK;
+    case Qt::Key_Tab: return KEY_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KEY_RETURN;
+    case Qt::Key_Escape: return KEY_ESCAPE;
+    case Qt::Key_Space: return KEY_SPACE;
+    case Qt::Key_PageUp: return KEY_PRIOR;
+    case Qt::Key_PageDown: return KEY_NEXT;
+    case Qt::Key_End: return KEY_END;
+    case Qt::Key_Home: return KEY_HOME;
+    case Qt::Key_Left: return KEY_LEFT;
+    case Qt::Key_Up: return KEY_UP;
+    case Qt::Key_Right: return KEY_RIGHT;
+    case Qt::Key_Down: return KEY_DOWN;
+    case Qt::Key_Insert: return KEY_INSERT;
+    case Qt::Key_Delete: return KEY_DELETE;
+    default: return 0;
+  }
+}
+
+unsigned ModifiersOf(Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (m & Qt::ShiftModifier) f |= MOD_SHIFT;
+  if (m & Qt::ControlModifier) f |= MOD_CONTROL;
+  if (m & Qt::AltModifier) f |= MOD_ALT;
+  return f;
+}
+
+unsigned MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  unsigned f = 0;
+  if (b & Qt::LeftButton) f |= BTN_LEFT;
+  if (b & Qt::RightButton) f |= BTN_RIGHT;
+  if (b & Qt::MiddleButton) f |= BTN_MIDDLE;
+  if (m & Qt::ShiftModifier) f |= BTN_SHIFT;
+  if (m & Qt::ControlModifier) f |= BTN_CONTROL;
+  return f;
+}
+
+class SysWindow;
+SysWindow* FromHandle(WindowHandle h);
+
+// The client area of a window: what the procedure paints and where mouse messages come from.
+class ClientArea : public QWidget {
+ public:
+  ClientArea(SysWindow* owner, QWidget* parent);
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  SysWindow* owner_;
+};
+
+class SysWindow : public QWidget {
+ public:
+  SysWindow(const WindowClass& cls, unsigned style, int id, QWidget* parent)
+      : QWidget(parent), cls_(cls), style_(style), id_(id) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    client_ = new ClientArea(this, this);
+    if (style & STYLE_VSCROLL) bar(SCROLLBAR_VERT);
+    if (style & STYLE_HSCROLL) bar(SCROLLBAR_HORZ);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ColorOf(cls.background));
+    setPalette(pal);
+    setAutoFillBackground(true);
+  }
+
+  long send(Msg msg, uintptr_t w, intptr_t l) {
+    WindowProc p = cls_.proc ? cls_.proc : DefaultWindowProc;
+    return p(this, msg, w, l);
+  }
+
+  QScrollBar* bar(ScrollBar which) {
+    QScrollBar*& b = which == SCROLLBAR_VERT ? vbar_ : hbar_;
+    if (!b) {
+      b = new QScrollBar(which == SCROLLBAR_VERT ? Qt::Vertical : Qt::Horizontal, this);
+      b->setTracking(false);
+      b->setRange(0, 0);
+      QPointer<QScrollBar> guard(b);
+      Msg msg = which == SCROLLBAR_VERT ? Msg::VScroll : Msg::HScroll;
+      connect(b, &QScrollBar::actionTriggered, this, [this, guard, msg](int action) {
+        if (!guard) return;
+        int code = -1;
+        switch (action) {
+          case QAbstractSlider::SliderSingleStepAdd: code = SCROLL_LINEDOWN; break;
+          case QAbstractSlider::SliderSingleStepSub: code = SCROLL_LINEUP; break;
+          case QAbstractSlider::SliderPageStepAdd: code = SCROLL_PAGEDOWN; break;
+          case QAbstractSlider::SliderPageStepSub: code = SCROLL_PAGEUP; break;
+          case QAbstractSlider::SliderToMinimum: code = SCROLL_TOP; break;
+          case QAbstractSlider::SliderToMaximum: code = SCROLL_BOTTOM; break;
+          default: return;  // thumb dragging: only the release scrolls
+        }
+        // The procedure decides where the bar goes; undo the bar's own step.
+        guard->setSliderPosition(guard->value());
+        send(msg, static_cast<uintptr_t>(code), 0);
+      });
+      connect(b, &QScrollBar::sliderReleased, this, [this, guard, msg]() {
+        if (!guard) return;
+        int pos = guard->sliderPosition();
+        guard->setSliderPosition(guard->value());
+        send(msg, SCROLL_THUMBPOSITION, pos);
+        send(msg, SCROLL_ENDSCROLL, 0);
+      });
+      layoutChildren();
+    }
+    return b;
+  }
+
+  void layoutChildren() {
+    int border = (style_ & STYLE_BORDER) ? 1 : 0;
+    int vw = vbar_ ? vbar_->sizeHint().width() : 0;
+    int hh = hbar_ ? hbar_->sizeHint().height() : 0;
+    int cw = std::max(0, width() - 2 * border - vw);
+    int ch = std::max(0, height() - 2 * border - hh);
+    if (vbar_) vbar_->setGeometry(border + cw, border, vw, ch);
+    if (hbar_) hbar_->setGeometry(border, border + ch, cw, hh);
+    client_->setGeometry(border, border, cw, ch);
+  }
+
+  void resizeEvent(QResizeEvent*) override { layoutChildren(); }
+
+  void paintEvent(QPaintEvent*) override {
+    if (style_ & STYLE_BORDER) {
+      QPainter p(this);
+      p.setPen(Qt::black);
+      p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+  }
+
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    send(Msg::Close, 0, 0);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    int code = KeyCodeOf(e);
+    if (code) send(Msg::KeyDown, static_cast<uintptr_t>(code), ModifiersOf(e->modifiers()));
+  }
+
+  void focusInEvent(QFocusEvent*) override { send(Msg::SetFocus, 0, 0); }
+  void focusOutEvent(QFocusEvent*) override { send(Msg::KillFocus, 0, 0); }
+
+  // Brings the backing image up to date with the areas marked for repainting.
+  void flushPaint() {
+    if (dirty_.isEmpty()) return;
+    QRect r = dirty_.boundingRect() & QRect(0, 0, backing_.width(), backing_.height());
+    bool erase = eraseDirty_;
+    dirty_ = QRegion();
+    eraseDirty_ = false;
+    if (r.isEmpty()) return;
+    PaintRequest req{&backing_, r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    if (erase && !send(Msg::EraseBackground, 0, reinterpret_cast<intptr_t>(&req))) {
+      QPainter p(&backing_);
+      p.fillRect(r, ColorOf(cls_.background));
+    }
+    send(Msg::Paint, 0, reinterpret_cast<intptr_t>(&req));
+  }
+
+  void invalidate(const QRect& r, bool erase) {
+    dirty_ += r;
+    eraseDirty_ = eraseDirty_ || erase;
+    client_->update(r);
+  }
+
+  void resizeBacking(int w, int h) {
+    QImage img(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    img.fill(ColorOf(cls_.background));
+    backing_ = img;
+    invalidate(QRect(0, 0, w, h), true);
+  }
+
+  const WindowClass cls_;
+  const unsigned style_;
+  const int id_;
+  ClientArea* client_ = nullptr;
+  QScrollBar* vbar_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  QImage backing_;
+  QRegion dirty_;
+  bool eraseDirty_ = false;
+  bool destroying_ = false;
+};
+
+ClientArea::ClientArea(SysWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::paintEvent(QPaintEvent* e) {
+  owner_->flushPaint();
+  QPainter p(this);
+  p.drawImage(e->rect(), owner_->backing_, e->rect());
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) {
+  owner_->resizeBacking(width(), height());
+  owner_->send(Msg::Size, static_cast<uintptr_t>(width()), height());
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  QPoint p = e->position().toPoint();
+  owner_->send(Msg::LButtonDown, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  QPoint p = e->position().toPoint();
+  owner_->send(Msg::LButtonUp, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  QPoint p = e->position().toPoint();
+  // A double click is its own message, never a second button-down.
+  if (owner_->cls_.style & CLASS_DBLCLKS)
+    owner_->send(Msg::LButtonDblClk, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* e) {
+  QPoint p = e->position().toPoint();
+  owner_->send(Msg::MouseMove, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
+}
+
+void ClientArea::focusInEvent(QFocusEvent*) { owner_->send(Msg::SetFocus, 0, 0); }
+
+// The owner-drawn push button of the tool column.
+class OwnerDrawButton : public QPushButton {
+ public:
+  OwnerDrawButton(int id, QWidget* parent) : QPushButton(parent), id_(id) {
+    setFocusPolicy(Qt::StrongFocus);
+    image_ = QImage(32, 32, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    connect(this, &QPushButton::clicked, this, [this]() { request(true); });
+  }
+  int id() const { return id_; }
+
+  void paintEvent(QPaintEvent*) override {
+    request(false);
+    QPainter p(this);
+    p.drawImage(rect(), image_, image_.rect());
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QPushButton::focusOutEvent(e);
+    DrawItemRequest req{&image_, false, !isEnabled(), true};
+    sendToParent(req);
+    update();
+  }
+  void changeEvent(QEvent* e) override {
+    QPushButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) update();
+  }
+
+ private:
+  void request(bool clicked) {
+    DrawItemRequest req{&image_, clicked || hasFocus(), !isEnabled(), clicked};
+    sendToParent(req);
+    if (clicked) update();
+  }
+  void sendToParent(DrawItemRequest& req) {
+    QWidget* w = parentWidget();
+    while (w && !dynamic_cast<SysWindow*>(w)) w = w->parentWidget();
+    if (auto* sys = dynamic_cast<SysWindow*>(w)) sys->send(Msg::DrawItem, static_cast<uintptr_t>(id_), reinterpret_cast<intptr_t>(&req));
+  }
+  int id_;
+  QImage image_;
+};
+
+SysWindow* FromHandle(WindowHandle h) { return static_cast<SysWindow*>(static_cast<QWidget*>(h)) ; }
+
+QWidget* ClientOf(WindowHandle parent) {
+  if (!parent) return nullptr;
+  auto* w = static_cast<QWidget*>(parent);
+  if (auto* sys = dynamic_cast<SysWindow*>(w)) return sys->client_;
+  return w;
+}
+
+SysWindow* AsSys(WindowHandle h) { return h ? dynamic_cast<SysWindow*>(static_cast<QWidget*>(h)) : nullptr; }
+
+// Offers key presses to the message filters before anything else sees them.
+class KeyFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress || Filters().empty()) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    int code = KeyCodeOf(ke);
+    if (!code) return false;
+    QWidget* w = qobject_cast<QWidget*>(obj);
+    WindowHandle target = w;
+    while (w && !dynamic_cast<SysWindow*>(w)) w = w->parentWidget();
+    if (w) target = w;
+    // Work on a copy: a filter may remove itself.
+    std::vector<FilterEntry> filters = Filters();
+    for (const FilterEntry& f : filters)
+      if (f.filter(target, Msg::KeyDown, static_cast<uintptr_t>(code), ModifiersOf(ke->modifiers()))) return true;
+    return false;
+  }
+};
+
+void InstallKeyFilter() {
+  static KeyFilter* filter = nullptr;
+  if (!filter && qApp) {
+    filter = new KeyFilter;
+    qApp->installEventFilter(filter);
+  }
+}
+
+}  // namespace
+
+long DefaultWindowProc(WindowHandle window, Msg msg, uintptr_t, intptr_t) {
+  switch (msg) {
+    case Msg::Close: DestroyWindow(window); return 0;
+    case Msg::QueryEndSession: return 1;
+    default: return 0;
+  }
+}
+
+bool RegisterWindowClass(const WindowClass& windowClass) {
+  if (windowClass.name.empty() || !windowClass.proc) return false;
+  return Classes().emplace(windowClass.name, windowClass).second;
+}
+
+bool IsWindowClassRegistered(const std::string& name) { return Classes().count(name) != 0; }
+void UnregisterAllWindowClasses() { Classes().clear(); }
+
+WindowHandle CreateWindow(const std::string& className, const std::string& title, unsigned style, int x, int y,
+                          int width, int height, WindowHandle parent, int id) {
+  InstallKeyFilter();
+  QWidget* parentClient = ClientOf(parent);
+  if (className == "Button") {
+    auto* b = new OwnerDrawButton(id, parentClient);
+    b->setObjectName(QString::number(id));
+    b->setGeometry(x, y, width, height);
+    if (style & STYLE_VISIBLE) b->show();
+    return static_cast<QWidget*>(b);
+  }
+  auto it = Classes().find(className);
+  if (it == Classes().end()) return nullptr;
+  auto* w = new SysWindow(it->second, style, id, parentClient);
+  w->setObjectName(QString::fromStdString(title.empty() ? className : title));
+  w->setWindowTitle(QString::fromStdString(title));
+  if (!(style & STYLE_CHILD)) w->setWindowFlag(Qt::Window, true);
+  if (x != USE_DEFAULT && width != USE_DEFAULT) w->setGeometry(x, y, width, height);
+  else if (width != USE_DEFAULT) w->resize(width, height);
+  if (w->send(Msg::Create, 0, 0) == -1) {
+    delete w;
+    return nullptr;
+  }
+  if (style & STYLE_VISIBLE) {
+    if (style & STYLE_MAXIMIZED) w->showMaximized();
+    else w->show();
+  }
+  return static_cast<QWidget*>(w);
+}
+
+void DestroyWindow(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  if (auto* sys = AsSys(window)) {
+    if (sys->destroying_) return;
+    sys->destroying_ = true;
+    sys->send(Msg::Destroy, 0, 0);
+    // Children hear of it after their parent, as the system expects.
+    for (QWidget* c : sys->client_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (auto* child = dynamic_cast<SysWindow*>(c)) DestroyWindow(child);
+  }
+  w->hide();
+  w->deleteLater();
+}
+
+bool IsWindow(WindowHandle window) {
+  if (!window) return false;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w == window) {
+      auto* sys = AsSys(window);
+      return !sys || !sys->destroying_;
+    }
+  return false;
+}
+
+void ShowWindow(WindowHandle window, int mode) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  switch (mode) {
+    case SHOW_HIDE: w->hide(); break;
+    case SHOW_MAXIMIZED: w->showMaximized(); break;
+    default: w->show(); break;
+  }
+}
+
+void UpdateWindow(WindowHandle window) {
+  if (auto* sys = AsSys(window)) {
+    sys->flushPaint();
+    sys->client_->update();
+  }
+}
+
+void MoveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+  if (repaint) {
+    if (auto* sys = AsSys(window)) sys->invalidate(QRect(0, 0, sys->client_->width(), sys->client_->height()), true);
+  }
+}
+
+void SetWindowText(WindowHandle window, const std::string& text) {
+  if (auto* w = static_cast<QWidget*>(window)) w->setWindowTitle(QString::fromStdString(text));
+}
+
+std::string GetWindowText(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  return w ? w->windowTitle().toStdString() : std::string();
+}
+
+void GetWindowRect(WindowHandle window, int& x, int& y, int& width, int& height) {
+  auto* w = static_cast<QWidget*>(window);
+  QRect r = w ? (w->isWindow() ? w->frameGeometry() : w->geometry()) : QRect();
+  x = r.x();
+  y = r.y();
+  width = r.width();
+  height = r.height();
+}
+
+void GetClientSize(WindowHandle window, int& width, int& height) {
+  QWidget* c = ClientOf(window);
+  width = c ? c->width() : 0;
+  height = c ? c->height() : 0;
+}
+
+void EnableWindow(WindowHandle window, bool enable) {
+  if (auto* w = static_cast<QWidget*>(window)) w->setEnabled(enable);
+}
+
+bool IsWindowEnabled(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  return w && w->isEnabled();
+}
+
+void SetFocus(WindowHandle window) {
+  if (auto* w = static_cast<QWidget*>(window)) w->setFocus(Qt::OtherFocusReason);
+}
+
+WindowHandle GetFocus() {
+  QWidget* w = QApplication::focusWidget();
+  while (w && dynamic_cast<ClientArea*>(w)) w = w->parentWidget();
+  return w;
+}
+
+void InvalidateRect(WindowHandle window, const int* r, bool erase) {
+  auto* sys = AsSys(window);
+  if (!sys) {
+    if (auto* w = static_cast<QWidget*>(window)) w->update();
+    return;
+  }
+  QRect rect = r ? QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1))
+                 : QRect(0, 0, sys->client_->width(), sys->client_->height());
+  sys->invalidate(rect, erase);
+}
+
+WindowHandle GetParent(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return nullptr;
+  QWidget* p = w->parentWidget();
+  while (p && !dynamic_cast<SysWindow*>(p)) p = p->parentWidget();
+  return p;
+}
+
+int GetWindowId(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return 0;
+  if (auto* sys = dynamic_cast<SysWindow*>(w)) return sys->id_;
+  if (auto* b = dynamic_cast<OwnerDrawButton*>(w)) return b->id();
+  return 0;
+}
+
+WindowHandle GetDlgItem(WindowHandle parent, int id) {
+  QWidget* c = ClientOf(parent);
+  if (!c) return nullptr;
+  for (QWidget* w : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (GetWindowId(w) == id) return w;
+  return nullptr;
+}
+
+QImage* BackingImage(WindowHandle window) {
+  auto* sys = AsSys(window);
+  return sys ? &sys->backing_ : nullptr;
+}
+
+void SetScrollRange(WindowHandle window, ScrollBar bar, int min, int max, bool) {
+  auto* sys = AsSys(window);
+  if (!sys) return;
+  QScrollBar* b = sys->bar(bar);
+  b->setRange(min, std::max(min, max));
+  int w, h;
+  GetClientSize(window, w, h);
+  b->setPageStep(bar == SCROLLBAR_VERT ? h : w);
+  b->setSingleStep(11);
+}
+
+void GetScrollRange(WindowHandle window, ScrollBar bar, int& min, int& max) {
+  auto* sys = AsSys(window);
+  min = max = 0;
+  if (!sys) return;
+  QScrollBar* b = bar == SCROLLBAR_VERT ? sys->vbar_ : sys->hbar_;
+  if (!b) return;
+  min = b->minimum();
+  max = b->maximum();
+}
+
+void SetScrollPos(WindowHandle window, ScrollBar bar, int pos, bool) {
+  auto* sys = AsSys(window);
+  if (!sys) return;
+  QScrollBar* b = sys->bar(bar);
+  QSignalBlocker block(b);
+  b->setValue(pos);
+  b->setSliderPosition(b->value());
+}
+
+int GetScrollPos(WindowHandle window, ScrollBar bar) {
+  auto* sys = AsSys(window);
+  if (!sys) return 0;
+  QScrollBar* b = bar == SCROLLBAR_VERT ? sys->vbar_ : sys->hbar_;
+  return b ? b->value() : 0;
+}
+
+void ScrollWindow(WindowHandle window, int dx, int dy) {
+  auto* sys = AsSys(window);
+  if (!sys || (dx == 0 && dy == 0)) return;
+  QImage& img = sys->backing_;
+  QImage old = img.copy();
+  {
+    QPainter p(&img);
+    p.drawImage(dx, dy, old);
+  }
+  int w = img.width(), h = img.height();
+  if (dx > 0) sys->invalidate(QRect(0, 0, dx, h), true);
+  if (dx < 0) sys->invalidate(QRect(w + dx, 0, -dx, h), true);
+  if (dy > 0) sys->invalidate(QRect(0, 0, w, dy), true);
+  if (dy < 0) sys->invalidate(QRect(0, h + dy, w, -dy), true);
+  sys->client_->update();
+}
+
+long SendMessage(WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
+  auto* sys = AsSys(window);
+  return sys ? sys->send(msg, w, l) : 0;
+}
+
+void PostMessage(WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
+  QPointer<QWidget> guard(static_cast<QWidget*>(window));
+  QTimer::singleShot(0, qApp, [guard, msg, w, l]() {
+    if (guard) SendMessage(guard.data(), msg, w, l);
+  });
+}
+
+void PostQuitMessage(int code) {
+  QTimer::singleShot(0, qApp, [code]() { QCoreApplication::exit(code); });
+}
+
+int AddMessageFilter(MessageFilter filter) {
+  int token = g_nextFilterToken++;
+  Filters().push_back({token, std::move(filter)});
+  return token;
+}
+
+void RemoveMessageFilter(int token) {
+  auto& f = Filters();
+  for (auto it = f.begin(); it != f.end(); ++it)
+    if (it->token == token) {
+      f.erase(it);
+      return;
+    }
+}
+
+int RunMessageLoop() {
+  InstallKeyFilter();
+  return QApplication::exec();
+}
+
+int ScreenWidth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 0;
+}
+
+int ScreenHeight() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 0;
+}
+
+QWidget* WidgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }
+
+void EnsureGuiApplication(int& argc, char** argv) {
+  if (!qApp) new QApplication(argc, argv);
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// The Qt front end of boxes and dialogs, driven through real widgets.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/gui/qt_responder.h"
+#include "platform/gui/window.h"
+
+using namespace platform;
+
+namespace {
+int g_argc = 1;
+char g_arg0[] = "gui_test";
+char* g_argv[] = {g_arg0, nullptr};
+
+DialogDescription Described() {
+  DialogDescription d;
+  d.name = "950";
+  d.caption = "Nach ID suchen ...";
+  d.cx = 120;
+  d.cy = 50;
+  d.items = {{ItemClass::Static, 102, "ID:", 4, 4, 20, 10},
+             {ItemClass::Edit, 951, "", 30, 4, 40, 12},
+             {ItemClass::DefButton, 1, "OK", 4, 30, 40, 14},
+             {ItemClass::Button, 2, "Abbrechen", 60, 30, 40, 14}};
+  return d;
+}
+}  // namespace
+
+TEST(QtDialogs, ControlsAreFoundByIdAndDriveTheProcedure) {
+  EnsureGuiApplication(g_argc, g_argv);
+  std::string seen;
+  ModalDialog model(Described(), [&](ModalDialog& d, DialogEvent ev, int id) {
+    if (ev == DialogEvent::Command && id == 1) {
+      seen = d.itemText(951);
+      if (!seen.empty()) d.end(1);
+      return true;
+    }
+    return false;
+  });
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "950" && w->isVisible()) dlg = w;
+    ASSERT_NE(dlg, nullptr);
+    auto* edit = dlg->findChild<QLineEdit*>("951");
+    auto* ok = dlg->findChild<QPushButton*>("1");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "Nach ID suchen ...");
+    QTest::mouseClick(ok, Qt::LeftButton);  // empty: stays open
+    EXPECT_TRUE(dlg->isVisible());
+    QTest::keyClicks(edit, "42");
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  QtResponder r;
+  EXPECT_EQ(r.runModal(model), 1);
+  EXPECT_EQ(seen, "42");
+}
+
+TEST(QtDialogs, EscapeFollowsTheDescription) {
+  EnsureGuiApplication(g_argc, g_argv);
+  DialogDescription d = Described();
+  d.escapeCommand = 0;
+  d.closeCommand = 1;
+  ModalDialog model(d, nullptr);
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->close();  // window manager close = OK here
+  });
+  QtResponder r;
+  EXPECT_EQ(r.runModal(model), 1);
+}
+
+TEST(QtMessageBoxes, ButtonsAndResultFollowTheStyle) {
+  EnsureGuiApplication(g_argc, g_argv);
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "ZEDRIX  - 251");
+    EXPECT_EQ(box->buttons().size(), 3);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == "Nein") b->click();
+  });
+  QtResponder r;
+  EXPECT_EQ(r.messageBox({nullptr, "Speichern ?", "ZEDRIX  - 251", BOX_YESNOCANCEL | BOX_ICONQUESTION}), BUTTON_NO);
+}

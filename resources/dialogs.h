@@ -1,0 +1,15 @@
+// Descriptions of the program's resource dialogs, registered with the platform's dialog
+// resources under their names ("2", "800", ...).
+#pragma once
+
+#include "platform/dialog.h"
+
+namespace resources {
+
+// Dialog 2, "Info über ZEDRIX".
+platform::DialogDescription AboutDialog();
+
+// Registers every resource dialog of the program.
+void RegisterDialogs();
+
+}  // namespace resources

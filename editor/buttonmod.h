@@ -17,7 +17,7 @@ enum ToolMode { TOOL_SELECT_OBJECTS = 0, TOOL_SELECT_AREA = 1, TOOL_DRAW_LINES =
 
 struct ButtonModState {
   ToolMode mode = TOOL_SELECT_OBJECTS;
-  platform::WindowHandle slots[BUTTON_SLOTS] = {};
+  platform::WindowHandle buttonWindows[BUTTON_SLOTS] = {};
 };
 
 ButtonModState& ButtonMod();

@@ -35,7 +35,7 @@ long ButtonWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t
       if (req->focusChanged && req->focused && IsModeSlot(slot)) {
         ButtonMod().mode = static_cast<ToolMode>(slot);
         for (int i = 0; i < 3; ++i)
-          if (ButtonMod().slots[i]) platform::InvalidateRect(ButtonMod().slots[i], nullptr, false);
+          if (ButtonMod().buttonWindows[i]) platform::InvalidateRect(ButtonMod().buttonWindows[i], nullptr, false);
         down = true;
       }
       DrawPlainButton(*req->target, slot, down, req->disabled);

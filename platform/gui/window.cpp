@@ -397,7 +397,11 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     return nullptr;
   }
   if (style & STYLE_VISIBLE) {
-    if (style & STYLE_MAXIMIZED) w->showMaximized();
+    if (style & STYLE_MAXIMIZED) {
+      // Without a window manager nothing maximises: start with the screen's whole work area.
+      if (QScreen* screen = QGuiApplication::primaryScreen()) w->setGeometry(screen->availableGeometry());
+      w->showMaximized();
+    }
     else w->show();
   }
   return static_cast<QWidget*>(w);

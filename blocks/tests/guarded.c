@@ -23,38 +23,33 @@ void test_catch_init(TestCatch *c)
     c->base.abort_run = test_abort_run;
 }
 
+/* sigsetjmp has to stay in the frame that is jumped back to, so each guarded call spells it
+ * out through this macro rather than a shared function. */
+#define GUARDED_CALL(c, call)                  \
+    do {                                       \
+        int value_ = sigsetjmp((c)->jump, 1);  \
+        if (value_ != 0)                       \
+            return value_;                     \
+        (c)->armed = 1;                        \
+        call;                                  \
+        (c)->armed = 0;                        \
+        return 0;                              \
+    } while (0)
+
 int test_call_block(TestCatch *c, BlmBlockFunc fn, PARAMSET *param, double **in, double **out)
 {
-    int value = sigsetjmp(c->jump, 1);
-    if (value != 0)
-        return value;
-    c->armed = 1;
-    fn(param, in, out);
-    c->armed = 0;
-    return 0;
+    GUARDED_CALL(c, fn(param, in, out));
 }
 
 int test_call_math1(TestCatch *c, double (*fn)(double), double x, double *result)
 {
-    int value = sigsetjmp(c->jump, 1);
-    if (value != 0)
-        return value;
-    c->armed = 1;
-    *result = fn(x);
-    c->armed = 0;
-    return 0;
+    GUARDED_CALL(c, *result = fn(x));
 }
 
 int test_call_retval(TestCatch *c, ParEntryHead rhd, const char *text, int ret_val, double old_val,
                      double *result)
 {
-    int value = sigsetjmp(c->jump, 1);
-    if (value != 0)
-        return value;
-    c->armed = 1;
-    *result = ERRORFUNCRETVAL(rhd, text, ret_val, old_val);
-    c->armed = 0;
-    return 0;
+    GUARDED_CALL(c, *result = ERRORFUNCRETVAL(rhd, text, ret_val, old_val));
 }
 
 static sigjmp_buf trap_jump;

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "app/about.h"
+#include "app/commands.h"
+#include "app/menu.h"
 #include "app/errorproc.h"
 #include "app/startup.h"
 #include "editor/buttonmod.h"
@@ -10,6 +12,7 @@
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
+#include "resources/menu.h"
 
 using platform::Msg;
 
@@ -107,7 +110,9 @@ void InitModules(platform::WindowHandle mainWindow) {
   }
   INIT_DATAMOD();    // 6. empty drawing lists
   INIT_BUTTONMOD();  // 8. tool state
+  INIT_MENUMOD();    // 9. menu state
   INIT_PAINTMOD();   // 10. scroll origin (0, 0)
+  // 11. the small dialogs keep no state
 }
 
 void ExitModules() {}
@@ -116,7 +121,13 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
   using namespace platform;
   switch (msg) {
     case Msg::Create:
+      SetWindowMenu(window, resources::MainMenu());
       return 0;
+    case Msg::InitMenu:
+      UpdateMenuState(window);
+      return 1;
+    case Msg::Command:
+      return COMMANDHANDLER(window, static_cast<int>(w), l);
     case Msg::Destroy:
       ExitModules();
       PostQuitMessage(0);
@@ -141,6 +152,51 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
   }
 }
 
+void RegisterFrameCommands() {
+  SetCommandOperation(1010, [](platform::WindowHandle main, intptr_t) -> long {
+    platform::SendMessage(main, Msg::Close, 0, 0);
+    return 0;
+  });
+  SetCommandOperation(1403, [](platform::WindowHandle main, intptr_t) -> long { return ShowAboutBox(main); });
+}
+
+namespace {
+MenuItemStates CurrentMenuRules() {
+  MenuItemStates items;
+  for (const resources::MenuPopup& p : resources::MainMenu())
+    for (const resources::MenuItem& i : p.items)
+      if (i.command) items[i.command] = true;
+  MenuInputs in = GatherMenuInputs ? GatherMenuInputs() : MenuInputs{};
+  MENUINITIALISIEREN(items, in);
+  return items;
+}
+}  // namespace
+
+void UpdateMenuState(platform::WindowHandle mainWindow) {
+  for (const auto& [command, enabled] : CurrentMenuRules())
+    platform::EnableMenuItem(mainWindow, command, enabled && HasCommandOperation(command));
+}
+
+void LoadAcceleratorTable() {
+  static int token = 0;
+  if (token) return;
+  token = platform::AddMessageFilter([](platform::WindowHandle target, Msg msg, uintptr_t w, intptr_t l) {
+    if (msg != Msg::KeyDown || !g_app.hWndMain || !platform::IsWindow(g_app.hWndMain)) return false;
+    // Only keys meant for the main window or its children; dialogs keep theirs.
+    platform::WindowHandle top = target;
+    while (top && platform::GetParent(top)) top = platform::GetParent(top);
+    if (top != g_app.hWndMain) return false;
+    int command = AcceleratorCommand(static_cast<int>(w), static_cast<unsigned>(l));
+    if (!command) return false;
+    if (resources::MenuHasItem(command)) {
+      MenuItemStates items = CurrentMenuRules();
+      if (!items[command] || !HasCommandOperation(command)) return true;  // greyed: the key does nothing
+    }
+    platform::SendMessage(g_app.hWndMain, Msg::Command, static_cast<uintptr_t>(command), 1);
+    return true;
+  });
+}
+
 int WINMAIN(int argc, char** argv, int showMode) {
   platform::EnsureGuiApplication(argc, argv);
   // A second start inside the same process finds the classes registered and uses them.
@@ -148,9 +204,11 @@ int WINMAIN(int argc, char** argv, int showMode) {
     std::fprintf(stderr, "tessel: the window classes could not be registered\n");
     return 1;
   }
+  RegisterFrameCommands();
   if (!InitInstance(showMode)) {
     std::fprintf(stderr, "tessel: the program windows could not be created\n");
     return 1;
   }
+  LoadAcceleratorTable();
   return platform::RunMessageLoop();
 }

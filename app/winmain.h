@@ -38,6 +38,14 @@ int InitInstance(int showMode);
 void InitModules(platform::WindowHandle mainWindow);
 void ExitModules();
 long MainWndProc(platform::WindowHandle window, platform::Msg msg, uintptr_t w, intptr_t l);
+// Registers the operations of the application frame itself (exit, about box).
+void RegisterFrameCommands();
+// Runs the menu rules and shows their result in the main window's menu; commands without an
+// operation stay greyed.
+void UpdateMenuState(platform::WindowHandle mainWindow);
+// Loads the accelerator table: keys reach their commands before anything else sees them, and
+// only while their menu item is enabled.
+void LoadAcceleratorTable();
 
 // Window class names.
 extern const char* const CLASS_MAIN;

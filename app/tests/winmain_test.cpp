@@ -153,3 +153,57 @@ TEST_F(StartedProgram, ASecondStartUsesTheRegisteredClasses) {
   EXPECT_NE(App().hWndMain, first);
   DestroyWindow(first);
 }
+
+#include "app/commands.h"
+#include "app/menu.h"
+
+TEST_F(StartedProgram, MenuGreysCommandsWithoutAnOperation) {
+  ClearCommandOperations();
+  RegisterFrameCommands();
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1010));
+  EXPECT_FALSE(IsMenuItemEnabled(App().hWndMain, 1001));  // opening documents comes later
+  SetCommandOperation(1001, [](WindowHandle, intptr_t) -> long { return 0; });
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1001));
+  SETZEDATEIMENU(0);
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_FALSE(IsMenuItemEnabled(App().hWndMain, 1001));
+  INIT_MENUMOD();
+  ClearCommandOperations();
+}
+
+TEST_F(StartedProgram, AcceleratorsActOnlyWhileTheirItemIsEnabled) {
+  ClearCommandOperations();
+  LoadAcceleratorTable();
+  std::vector<int> ran;
+  for (int c : {1101, 1305, 1801})
+    SetCommandOperation(c, [&ran, c](WindowHandle, intptr_t l) -> long {
+      EXPECT_EQ(l, 1);  // from an accelerator
+      ran.push_back(c);
+      return 0;
+    });
+  QWidget* main = WidgetOf(App().hWndMain);
+  main->activateWindow();
+  main->setFocus();
+  QTest::keyClick(main, Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(main, Qt::Key_Backspace, Qt::AltModifier);  // undo flag 0: greyed
+  QTest::keyClick(main, Qt::Key_Delete);                       // no menu item: always acts
+  SETZEMENUWIDERRUFEN(1);
+  QTest::keyClick(main, Qt::Key_Backspace, Qt::AltModifier);
+  EXPECT_EQ(ran, (std::vector<int>{1305, 1801, 1101}));
+  INIT_MENUMOD();
+  ClearCommandOperations();
+}
+
+TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
+  ClearCommandOperations();
+  RegisterFrameCommands();
+  App().fileExit = [] { return 1; };  // the user cancels
+  SendMessage(App().hWndMain, Msg::Command, 1010, 0);
+  EXPECT_TRUE(IsWindow(App().hWndMain));
+  App().fileExit = nullptr;
+  QTimer::singleShot(0, [] { SendMessage(App().hWndMain, Msg::Command, 1010, 0); });
+  EXPECT_EQ(RunMessageLoop(), 0);
+  ClearCommandOperations();
+}

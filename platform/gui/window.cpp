@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -158,13 +160,19 @@ class SysWindow : public QWidget {
 
   void layoutChildren() {
     int border = (style_ & STYLE_BORDER) ? 1 : 0;
+    int top = border;
+    if (menuBar_) {
+      int mh = menuBar_->sizeHint().height();
+      menuBar_->setGeometry(0, 0, width(), mh);
+      top += mh;
+    }
     int vw = vbar_ ? vbar_->sizeHint().width() : 0;
     int hh = hbar_ ? hbar_->sizeHint().height() : 0;
     int cw = std::max(0, width() - 2 * border - vw);
-    int ch = std::max(0, height() - 2 * border - hh);
-    if (vbar_) vbar_->setGeometry(border + cw, border, vw, ch);
-    if (hbar_) hbar_->setGeometry(border, border + ch, cw, hh);
-    client_->setGeometry(border, border, cw, ch);
+    int ch = std::max(0, height() - top - border - hh);
+    if (vbar_) vbar_->setGeometry(border + cw, top, vw, ch);
+    if (hbar_) hbar_->setGeometry(border, top + ch, cw, hh);
+    client_->setGeometry(border, top, cw, ch);
   }
 
   void resizeEvent(QResizeEvent*) override { layoutChildren(); }
@@ -225,6 +233,8 @@ class SysWindow : public QWidget {
   ClientArea* client_ = nullptr;
   QScrollBar* vbar_ = nullptr;
   QScrollBar* hbar_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  std::map<int, QAction*> actions_;
   QImage backing_;
   QRegion dirty_;
   bool eraseDirty_ = false;
@@ -352,6 +362,13 @@ void InstallKeyFilter() {
   if (!filter && qApp) {
     filter = new KeyFilter;
     qApp->installEventFilter(filter);
+    // Losing and regaining the application's activation reaches the top-level windows.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, filter, [](Qt::ApplicationState state) {
+      uintptr_t active = state == Qt::ApplicationActive ? 1 : 0;
+      if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive) return;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* sys = dynamic_cast<SysWindow*>(w)) sys->send(Msg::ActivateApp, active, 0);
+    });
   }
 }
 
@@ -639,6 +656,83 @@ int ScreenWidth() {
 int ScreenHeight() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 0;
+}
+
+void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups) {
+  auto* sys = AsSys(window);
+  if (!sys) return;
+  delete sys->menuBar_;
+  sys->actions_.clear();
+  sys->menuBar_ = new QMenuBar(sys);
+  QMenuBar* right = nullptr;
+  for (const MenuPopupDesc& p : popups) {
+    QMenuBar* bar = sys->menuBar_;
+    if (p.rightAligned) {
+      // The help popup sits at the right end of the bar.
+      if (!right) {
+        right = new QMenuBar(sys->menuBar_);
+        sys->menuBar_->setCornerWidget(right, Qt::TopRightCorner);
+      }
+      bar = right;
+    }
+    QMenu* menu = bar->addMenu(QString::fromStdString(p.text));
+    QPointer<SysWindow> guard(sys);
+    QObject::connect(menu, &QMenu::aboutToShow, sys, [guard]() {
+      if (guard) guard->send(Msg::InitMenu, 0, 0);
+    });
+    for (const MenuItemDesc& it : p.items) {
+      if (it.command == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* a = menu->addAction(QString::fromStdString(it.text));
+      a->setObjectName(QString::number(it.command));
+      int id = it.command;
+      QObject::connect(a, &QAction::triggered, sys, [guard, id]() {
+        if (guard) guard->send(Msg::Command, static_cast<uintptr_t>(id), 0);
+      });
+      sys->actions_[id] = a;
+    }
+  }
+  sys->menuBar_->show();
+  sys->layoutChildren();
+}
+
+namespace {
+QAction* ActionOf(WindowHandle window, int command) {
+  auto* sys = AsSys(window);
+  if (!sys) return nullptr;
+  auto it = sys->actions_.find(command);
+  return it == sys->actions_.end() ? nullptr : it->second;
+}
+}  // namespace
+
+void EnableMenuItem(WindowHandle window, int command, bool enable) {
+  if (QAction* a = ActionOf(window, command)) a->setEnabled(enable);
+}
+
+bool IsMenuItemEnabled(WindowHandle window, int command) {
+  QAction* a = ActionOf(window, command);
+  return a && a->isEnabled();
+}
+
+void CheckMenuItem(WindowHandle window, int command, bool check) {
+  if (QAction* a = ActionOf(window, command)) {
+    a->setCheckable(true);
+    a->setChecked(check);
+  }
+}
+
+bool IsMenuItemChecked(WindowHandle window, int command) {
+  QAction* a = ActionOf(window, command);
+  return a && a->isChecked();
+}
+
+void OpenMenuPopup(WindowHandle window, int index) {
+  auto* sys = AsSys(window);
+  if (!sys || !sys->menuBar_) return;
+  auto menus = sys->menuBar_->findChildren<QMenu*>();
+  if (index >= 0 && index < static_cast<int>(menus.size())) emit menus[index]->aboutToShow();
 }
 
 QWidget* WidgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }

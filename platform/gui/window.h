@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/msgbox.h"
 
@@ -179,6 +180,25 @@ int RunMessageLoop();
 
 int ScreenWidth();
 int ScreenHeight();
+
+// Menus of top-level windows. Opening a popup sends InitMenu to the window first; choosing an
+// item sends Command(id, 0).
+struct MenuItemDesc {
+  int command;  // 0 for a separator
+  std::string text;  // "&" marks the mnemonic, "\t" separates the shortcut text
+};
+struct MenuPopupDesc {
+  std::string text;
+  std::vector<MenuItemDesc> items;
+  bool rightAligned = false;
+};
+void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups);
+void EnableMenuItem(WindowHandle window, int command, bool enable);
+bool IsMenuItemEnabled(WindowHandle window, int command);
+void CheckMenuItem(WindowHandle window, int command, bool check);
+bool IsMenuItemChecked(WindowHandle window, int command);
+// Opens the popup with that index as a user would (sends InitMenu) and returns; tests use it.
+void OpenMenuPopup(WindowHandle window, int index);
 
 // The Qt widget behind a window (for the GUI front end's own use).
 QWidget* WidgetOf(WindowHandle window);

@@ -281,10 +281,14 @@ BLM_EXPORT void INITHELPDLL(BlmHost *hWndD, PARTAB *Par_Block, double Abtast,
  * (blocks pass BLM_BOX_ICON_STOP). Returns the button id. */
 BLM_EXPORT int ERRORFUNC(ParEntryHead rhd, uint32_t bFlags, const char *lpStr);
 
-/* Fault dialog. RetVal != 0: asks for a replacement value (a decimal number >= 1.0) and returns
+/* Fault dialog about the block described by rhd, its text lpStr (up to three lines shown).
+ * RetVal != 0: asks for a replacement value (a decimal number >= 1.0, C notation) and returns
  * it; Escape returns the value proposed when the dialog opened (1.0).
  * RetVal == 0: shows the fault with dOldVal as the current value; "Simulation fortsetzen"
- * returns dOldVal, "Simulation beenden" ends the run through the catch point with 1. */
+ * returns dOldVal, "Simulation beenden" ends the run through the catch point with 1 (without a
+ * catch point it returns dOldVal).
+ * A dialog the host cannot show is reported with ERRORFUNC ("ZUWENIGSPEICHER ") and the block
+ * goes on with 1.0 (RetVal != 0) or dOldVal. */
 BLM_EXPORT double ERRORFUNCRETVAL(ParEntryHead rhd, const char *lpStr, int RetVal, double dOldVal);
 
 /* The procedure of the fault dialog (see BlmDialog). Returns BLM_DLG_CONTINUE or the code the

@@ -1,0 +1,38 @@
+// Block pictures: every block shows the picture resource named like the block, looked up without
+// regard to case; blocks of the same name share one picture, which is released once.
+//
+//   READMODELBMPS                      give every block of a list its picture
+//   FREEMODELBMPS                      release the pictures of a block list, shared ones once
+//   LoadModelPicture                   a new picture for a block name, "DEFMODEL" if it has none
+//   RegisterPlaceholderModelPictures   register blank built-in block pictures (until drawn)
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "editor/records.h"
+
+// Size of every block picture.
+constexpr int MODEL_PICTURE_WIDTH = 41;
+constexpr int MODEL_PICTURE_HEIGHT = 37;
+
+// The built-in block pictures; "DEFMODEL" stands in for every name without a picture.
+constexpr size_t MODEL_PICTURE_COUNT = 21;
+extern const char* const kModelPictureNames[MODEL_PICTURE_COUNT];
+extern const char* const kDefaultModelPicture;  // "DEFMODEL"
+
+// Walks the block list in order: a block that has no picture yet shares the picture of an earlier
+// block of the same name (without regard to case) or gets a newly loaded one.
+void READMODELBMPS(ModelStruct* first);
+// Takes every block's picture away and destroys each picture once, when the last block that
+// holds it has given it up.
+void FREEMODELBMPS(ModelStruct* first);
+
+// A new picture of the resource `name`, or of "DEFMODEL" when there is no such resource; null only
+// when "DEFMODEL" is missing too. The caller owns it (platform::DestroyPicture).
+platform::Picture* LoadModelPicture(std::string_view name);
+
+// Registers a white 41 x 37 picture for every built-in name that has no picture resource yet.
+// The drawn pictures replace this function; READMODELBMPS calls it once before its first load so
+// that blocks always find their resources.
+void RegisterPlaceholderModelPictures();

@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/commands.h"
 #include "app/menu.h"
+#include "app/wiring.h"
 #include "app/errorproc.h"
 #include "app/startup.h"
 #include "editor/buttonmod.h"
@@ -13,6 +14,7 @@
 #include "editor/paintwnd.h"
 #include "editor/records.h"
 #include "resources/menu.h"
+#include "translator/workfiles.h"
 
 using platform::Msg;
 
@@ -113,6 +115,7 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_MENUMOD();    // 9. menu state
   INIT_PAINTMOD();   // 10. scroll origin (0, 0)
   // 11. the small dialogs keep no state
+  INIT_FILENEW();    // 13. translation and parameter-set state
 }
 
 void ExitModules() {}
@@ -204,11 +207,11 @@ int WINMAIN(int argc, char** argv, int showMode) {
     std::fprintf(stderr, "tessel: the window classes could not be registered\n");
     return 1;
   }
-  RegisterFrameCommands();
   if (!InitInstance(showMode)) {
     std::fprintf(stderr, "tessel: the program windows could not be created\n");
     return 1;
   }
+  WireModules();
   LoadAcceleratorTable();
   return platform::RunMessageLoop();
 }

@@ -146,6 +146,9 @@ const ModalDialog::ItemState* ModalDialog::stateIfAny(int id) const {
   return it == items_.end() ? nullptr : &it->second;
 }
 
+int DialogUnitsToPixelsX(int units) { return units * 3 / 2; }
+int DialogUnitsToPixelsY(int units) { return units * 13 / 8; }
+
 namespace {
 std::vector<DialogDescription>& Resources() {
   static std::vector<DialogDescription> resources;

@@ -119,6 +119,10 @@ class ModalDialog {
   unsigned revision_ = 0;
 };
 
+// Dialog units of the dialog font in pixels.
+int DialogUnitsToPixelsX(int units);
+int DialogUnitsToPixelsY(int units);
+
 // Resource dialogs by name ("2", "800", "ERRORMESSAGERET", ...), registered by the modules that
 // own them.
 void RegisterDialogResource(const DialogDescription& description);

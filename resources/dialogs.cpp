@@ -27,6 +27,62 @@ DialogDescription AboutDialog() {
   return d;
 }
 
-void RegisterDialogs() { platform::RegisterDialogResource(AboutDialog()); }
+DialogDescription TextDialog() {
+  DialogDescription d;
+  d.name = "800";
+  d.caption = "Text einfügen...";
+  d.cx = 252;
+  d.cy = 84;
+  d.items = {
+      {ItemClass::Static, 103, "Bitte Text eingeben:", 6, 6, 120, 10},
+      {ItemClass::Edit, 801, "", 6, 18, 240, 37, true},
+      {ItemClass::DefButton, 1, "OK", 60, 62, 50, 14},
+      {ItemClass::Button, 2, "Abbrechen", 142, 62, 50, 14},
+  };
+  return d;
+}
+
+DialogDescription BlockInfoDialog() {
+  DialogDescription d;
+  d.name = "900";
+  d.caption = "Information zum Block...";
+  d.cx = 220;
+  d.cy = 190;
+  d.items = {
+      {ItemClass::Static, -1, "Blockname:", 6, 8, 50, 10},
+      {ItemClass::GroupBox, -1, "", 58, 4, 90, 16},
+      {ItemClass::StaticCenter, 904, "", 60, 8, 86, 10},
+      {ItemClass::Static, -1, "ID:", 156, 8, 14, 10},
+      {ItemClass::GroupBox, -1, "", 170, 4, 44, 16},
+      {ItemClass::Static, 902, "", 172, 8, 40, 10},
+      {ItemClass::Static, -1, "Beschriftung der Ein-/Ausgänge:", 6, 26, 200, 10},
+      {ItemClass::ListBox, 901, "", 6, 38, 208, 80},
+      {ItemClass::Static, -1, "Beschreibung des Blockes:", 6, 124, 200, 10},
+      {ItemClass::GroupBox, -1, "", 6, 134, 208, 24},
+      {ItemClass::Static, 903, "", 10, 140, 200, 14},
+      {ItemClass::DefButton, 1, "OK", 85, 168, 50, 14},
+  };
+  return d;
+}
+
+DialogDescription SearchIdDialog() {
+  DialogDescription d;
+  d.name = "950";
+  d.caption = "Nach ID suchen ...";
+  d.cx = 150;
+  d.cy = 50;
+  d.items = {
+      {ItemClass::Static, 102, "ID:", 10, 10, 20, 10},
+      {ItemClass::Edit, 951, "", 34, 8, 60, 12, false, true},
+      {ItemClass::DefButton, 1, "OK", 14, 30, 50, 14},
+      {ItemClass::Button, 2, "Abbrechen", 84, 30, 50, 14},
+  };
+  return d;
+}
+
+void RegisterDialogs() {
+  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog()})
+    platform::RegisterDialogResource(d);
+}
 
 }  // namespace resources

@@ -9,6 +9,13 @@ namespace resources {
 // Dialog 2, "Info über ZEDRIX".
 platform::DialogDescription AboutDialog();
 
+// Dialog 800, "Text einfügen...".
+platform::DialogDescription TextDialog();
+// Dialog 900, "Information zum Block...".
+platform::DialogDescription BlockInfoDialog();
+// Dialog 950, "Nach ID suchen ...".
+platform::DialogDescription SearchIdDialog();
+
 // Registers every resource dialog of the program.
 void RegisterDialogs();
 

@@ -131,9 +131,6 @@ class FocusWatcher : public QObject {
 
 }  // namespace
 
-int DialogUnitsToPixelsX(int units) { return units * 3 / 2; }
-int DialogUnitsToPixelsY(int units) { return units * 13 / 8; }
-
 int QtResponder::messageBox(const MessageBoxRequest& request) {
   QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption), QString::fromStdString(request.text),
                   QMessageBox::NoButton, static_cast<QWidget*>(request.owner));

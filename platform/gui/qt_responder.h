@@ -15,10 +15,6 @@ class QtResponder : public Responder {
   int runModal(ModalDialog& dialog) override;
 };
 
-// Converts dialog units of the dialog font to pixels.
-int DialogUnitsToPixelsX(int units);
-int DialogUnitsToPixelsY(int units);
-
 // Builds a QDialog for a dialog: absolutely placed widgets whose objectName is the control id,
 // wired to the dialog's events and kept in step with its state. The dialog closes itself when the
 // procedure ends it. The caller owns the result.

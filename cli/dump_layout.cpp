@@ -8,7 +8,6 @@
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "platform/msgbox.h"
-#include "platform/textcodec.h"
 
 namespace {
 
@@ -71,29 +70,8 @@ std::string HiddenTextBytes(const TextStruct* t) {
   return t->hText == expected ? std::string() : Hex(t->hText.data(), t->hText.size());
 }
 
-// A quoted 8-bit text for the readable listing.
-std::string Quote(std::string_view bytes) {
-  std::string utf8 = platform::DecodeCp1252(std::string(bytes));
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    char buf[8];
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+// A quoted 8-bit text for the readable listing, escaped as in the JSON listing.
+std::string Quote(std::string_view bytes) { return cli::JsonString(std::string(bytes)); }
 
 template <size_t N>
 std::string TextField(const char* name, const char (&field)[N]) {

@@ -94,7 +94,7 @@ class SectionReader {
 
   bool refill(size_t need) {
     size_t have = buf_.size() - at_;
-    std::memmove(buf_.data(), buf_.data() + at_, have);
+    if (at_ != 0 && have != 0) std::memmove(buf_.data(), buf_.data() + at_, have);
     buf_.resize(have);
     at_ = 0;
     // What is still unread in the file starts behind the buffered bytes.

@@ -26,21 +26,26 @@ void* Allocate(std::size_t n) {
   return p;
 }
 
-// Runs `op` with the n-th allocation failing, for n = 0, 1, ... until it gets through.
-template <class Op, class Check>
-void FailEveryAllocationInTurn(Op op, Check check) {
+// Runs `op` on a fresh anchor with the n-th allocation failing, for n = 0, 1, ... until it gets
+// through: every run that met a failing allocation must give -2 with the anchor empty.
+template <class Op>
+void FailEveryAllocationInTurn(Op op) {
   for (long n = 0;; ++n) {
     ASSERT_LT(n, 100000) << "never got through";
+    Layout l;
     g_failed = false;
     g_allocationsLeft = n;
-    int rc = op();
-    bool failed = g_failed;
+    int rc = op(l);
     g_allocationsLeft = -1;
-    check(rc, failed, n);
-    if (!failed) {
+    if (g_failed) {
+      EXPECT_EQ(rc, -2) << "allocation " << n;
+      EXPECT_TRUE(lftest::AnchorEmpty(l)) << "allocation " << n;
+    } else {
+      EXPECT_EQ(rc, 0);
       EXPECT_GT(n, 0) << "the operation allocates nothing that could fail";
-      break;
     }
+    FREELAYOUT(l);
+    if (!g_failed) break;
   }
 }
 }  // namespace
@@ -55,41 +60,20 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 TEST(LayoutFileMemory, ReadingGivesMinusTwoAndFreesEverything) {
   std::string path = lftest::TempPath("oom.LAY");
   lftest::WriteBytes(path, fx::SmallLayout());
-  FailEveryAllocationInTurn(
-      [&] {
-        Layout l;
-        int rc = ReadLayoutFile(path, l);
-        bool empty = lftest::AnchorEmpty(l);
-        FREELAYOUT(l);
-        return rc == -2 && !empty ? 99 : rc;
-      },
-      [](int rc, bool failed, long n) {
-        if (failed) EXPECT_EQ(rc, -2) << "allocation " << n;
-        else EXPECT_EQ(rc, 0);
-      });
+  FailEveryAllocationInTurn([&](Layout& l) { return ReadLayoutFile(path, l); });
   std::remove(path.c_str());
 }
 
 TEST(LayoutFileMemory, LinkingGivesMinusTwoAndFreesTheDrawing) {
   std::string path = lftest::TempPath("oom-link.LAY");
   lftest::WriteBytes(path, fx::SmallLayout());
-  FailEveryAllocationInTurn(
-      [&] {
-        Layout l;
-        long armed = g_allocationsLeft;
-        g_allocationsLeft = -1;
-        if (ReadLayoutFile(path, l) != 0) return 98;
-        g_allocationsLeft = armed;
-        int rc = CREATECHAINLAYOUT(l);
-        g_allocationsLeft = -1;
-        bool empty = lftest::AnchorEmpty(l);
-        FREELAYOUT(l);
-        return rc == -2 && !empty ? 99 : rc;
-      },
-      [](int rc, bool failed, long n) {
-        if (failed) EXPECT_EQ(rc, -2) << "allocation " << n;
-        else EXPECT_EQ(rc, 0);
-      });
+  FailEveryAllocationInTurn([&](Layout& l) {
+    long armed = g_allocationsLeft;
+    g_allocationsLeft = -1;  // the reading is not what is tested here
+    if (ReadLayoutFile(path, l) != 0) return 98;
+    g_allocationsLeft = armed;
+    return CREATECHAINLAYOUT(l);
+  });
   std::remove(path.c_str());
 }
 

@@ -155,25 +155,19 @@ void SETCHANGEC(uint16_t flag) {
 
 uint16_t ISCHANGEC() { return g_state.changeC; }
 
-void SETLAYCFILE(uint16_t flag) {
+namespace {
+// A current source of one kind makes the code current and the other kind's source stale.
+void SetSourceFlag(uint16_t& mine, uint16_t& other, uint16_t flag) {
   if (flag) {
     g_state.changeC = 0;
-    g_state.makroCFile = 0;
-    g_state.layCFile = 1;
-  } else {
-    g_state.layCFile = 0;
+    other = 0;
   }
+  mine = flag ? 1 : 0;
 }
+}  // namespace
 
-void SETMAKROCFILE(uint16_t flag) {
-  if (flag) {
-    g_state.changeC = 0;
-    g_state.layCFile = 0;
-    g_state.makroCFile = 1;
-  } else {
-    g_state.makroCFile = 0;
-  }
-}
+void SETLAYCFILE(uint16_t flag) { SetSourceFlag(g_state.layCFile, g_state.makroCFile, flag); }
+void SETMAKROCFILE(uint16_t flag) { SetSourceFlag(g_state.makroCFile, g_state.layCFile, flag); }
 
 int GETCFILE() {
   if (!g_state.layCFile && !g_state.makroCFile) return -1;

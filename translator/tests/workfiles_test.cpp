@@ -153,15 +153,18 @@ TEST_F(WorkFilesTest, LayoutLifecycleCarriesItsFilesAlong) {
   ASSERT_EQ(SETKINDOFFILE(0), FILEKIND_LAYOUT);
   translateLayout("v1");
   buildModule("v1");
+  write("TMPFILE1.EXE", "prog");
+  SETDOSSIMCODE(1);
   write("TMPFILE1.L00", "set0");
   SetParFile(0);
   EXPECT_EQ(GETCFILE(), 2);
-  EXPECT_EQ(names(), (std::set<std::string>{"TMPFILE1.DLL", "TMPFILE1.L00", "TMPFILE1.LC", "TMPFILE1.LPR",
-                                             "TMPFILE1.LSG", "TMPFILE1.LST"}));
+  EXPECT_EQ(names(), (std::set<std::string>{"TMPFILE1.DLL", "TMPFILE1.EXE", "TMPFILE1.L00", "TMPFILE1.LC",
+                                             "TMPFILE1.LPR", "TMPFILE1.LSG", "TMPFILE1.LST"}));
 
   // First save: every current TMPFILE1 file takes the document's name.
   save("TEST", 0);
-  EXPECT_EQ(names(), (std::set<std::string>{"TEST.DLL", "TEST.L00", "TEST.LC", "TEST.LPR", "TEST.LSG", "TEST.LST"}));
+  EXPECT_EQ(names(), (std::set<std::string>{"TEST.DLL", "TEST.EXE", "TEST.L00", "TEST.LC", "TEST.LPR", "TEST.LSG",
+                                             "TEST.LST"}));
   EXPECT_EQ(GETLAYFILENAME(), "TEST");
   EXPECT_EQ(ISLOADFILE(), 1);
 
@@ -307,7 +310,10 @@ TEST_F(WorkFilesTest, TheEmptyNameOfANewDocumentNamesNoFile) {
   drawing(1, 0, 0);
   SETKINDOFFILE(0);
   edit(false);
+  // An out-of-date file under the name the document gets would pass for its own at the next open.
+  write("FIRST.LST", "stale");
   save("FIRST", 0);
+  EXPECT_FALSE(platform::FileExists(dir + "FIRST.LST"));
   INIT_FILENEW();
   SETKINDOFFILE(1);
   SETKINDOFFILE(0);

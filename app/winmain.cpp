@@ -14,6 +14,7 @@
 #include "editor/paintwnd.h"
 #include "editor/records.h"
 #include "resources/menu.h"
+#include "params/formfile.h"
 #include "translator/workfiles.h"
 
 using platform::Msg;
@@ -116,6 +117,7 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_PAINTMOD();   // 10. scroll origin (0, 0)
   // 11. the small dialogs keep no state
   INIT_FILENEW();    // 13. translation and parameter-set state
+  INIT_PARAM();      // 14. the form file's directory
 }
 
 void ExitModules() {}
@@ -148,7 +150,13 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
       return (!g_app.fileExit || g_app.fileExit() == 0) ? 1 : 0;
     case Msg::ActivateApp:
       if (g_app.hWndChild) EnableWindow(g_app.hWndChild, w != 0);
-      if (w == 0) g_app.ReadFF = 1;
+      if (w == 0) {
+        g_app.ReadFF = 1;
+      } else if (g_app.ReadFF) {
+        // The form file may have been edited meanwhile. The flag stays set, so every later
+        // activation reads it again.
+        INIT_PARAM();
+      }
       return 0;
     default:
       return DefaultWindowProc(window, msg, w, l);

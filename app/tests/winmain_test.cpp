@@ -207,3 +207,27 @@ TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
   EXPECT_EQ(RunMessageLoop(), 0);
   ClearCommandOperations();
 }
+
+#include "params/formfile.h"
+#include "platform/progdir.h"
+
+TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
+  // Start-up read the shipped form file without a message.
+  EXPECT_TRUE(responder.boxes.empty());
+  char tmpl[] = "/tmp/tessel-noforms-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  SetProgramDirectory(tmpl);
+  SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // never deactivated: nothing read
+  EXPECT_TRUE(responder.boxes.empty());
+  SendMessage(App().hWndMain, Msg::ActivateApp, 0, 0);
+  EXPECT_FALSE(IsWindowEnabled(App().hWndChild));
+  SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);
+  EXPECT_TRUE(IsWindowEnabled(App().hWndChild));
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 301");
+  SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // the flag stays set
+  EXPECT_EQ(responder.boxes.size(), 2u);
+  SetProgramDirectory("");
+  ::rmdir(tmpl);
+  INIT_PARAM();
+}

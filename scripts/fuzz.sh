@@ -14,7 +14,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp -n fuzz/seeds/"${name#fuzz_}"/* "$corpus"/ 2>/dev/null || true
   echo "-- $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
     > "$build/fuzz/$name.log" 2>&1 || { tail -50 "$build/fuzz/$name.log"; exit 1; }
   grep -E '^(stat::number_of_executed_units|Done)' "$build/fuzz/$name.log" || true
 done

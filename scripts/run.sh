@@ -13,8 +13,8 @@ fi
 out=build/example
 mkdir -p "$out"
 echo "No display: running the example headless with tessel-cli."
-"$bin/tessel-cli" --version
-if [ -f "$example" ]; then
-  "$bin/tessel-cli" dump "$example" > "$out/REGELK.txt" && echo "listing of the example: $out/REGELK.txt"
-fi
+"$bin/tessel-cli" dump "$example" > "$out/REGELK.txt"
+echo "  listing of every record:           $out/REGELK.txt"
+"$bin/tessel-cli" check "$example" > "$out/REGELK-check.txt"
+echo "  structure check and calc. order:   $out/REGELK-check.txt"
 echo "results are in $out/"

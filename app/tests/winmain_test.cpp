@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
@@ -230,4 +232,18 @@ TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   SetProgramDirectory("");
   ::rmdir(tmpl);
   INIT_PARAM();
+}
+
+TEST(StartupFailure, EndsWithANonZeroCodeAndOneLine) {
+  EnsureGuiApplication(g_argc, g_argv);
+  UnregisterAllWindowClasses();
+  App() = AppState{};
+  // Another class already holds the drawing window's name: registration fails.
+  ASSERT_TRUE(RegisterWindowClass({"pchild", 0, DefaultWindowProc, 0xFFFFFF, "", ""}));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WINMAIN(g_argc, g_argv, SHOW_NORMAL), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(App().hWndMain, nullptr);
+  UnregisterAllWindowClasses();
 }

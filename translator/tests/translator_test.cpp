@@ -103,15 +103,33 @@ const ValidCase kValid[] = {
      {10, 20, 30}, {{11, 0}, {22, 1}}, {{10, 0x04}, {20, 0xF0}, {30, 0x08}}, 2, 1},
     {"macro", true,
      [](DrawingBuilder& d) {
-       d.Symbol(10, SYM_INPUT, 1);
-       d.Symbol(12, SYM_INPUT, 2);
-       d.Block(20, "ADD", 2, 1);
+       // Listed out of identifier order: the symbols come out sorted behind the blocks.
        d.Symbol(30, SYM_OUTPUT, 1);
+       d.Block(20, "ADD", 2, 1);
+       d.Symbol(12, SYM_INPUT, 2);
+       d.Symbol(10, SYM_INPUT, 1);
        d.Line(40, 11, 21);
        d.Line(41, 13, 22);
        d.Line(42, 23, 31);
      },
      {10, 12, 20, 30}, {{11, 0}, {13, 1}, {23, 2}}, {{10, 0x01}, {12, 0x01}, {20, 0xD0}, {30, 0x02}}, 3, 1},
+    {"macro source and macro sink", false,
+     [](DrawingBuilder& d) {
+       d.Makro(10, "GEN", 0, 1);
+       d.Makro(20, "LOG", 1, 0);
+       d.Line(30, 11, 21);
+     },
+     {10, 20}, {{11, 0}}, {{10, 0x24}, {20, 0x28}}, 1, 0},
+    {"own output back to an input through a support node counts as used", false,
+     [](DrawingBuilder& d) {
+       d.Block(10, "SPRUNG", 0, 1);
+       d.Node(15);
+       d.Block(20, "ADD", 2, 1);
+       d.Line(30, 11, 21);
+       d.Line(31, 23, 15);
+       d.Line(32, 15, 22);
+     },
+     {10, 20}, {{11, 0}, {23, 1}}, {{10, 0x04}, {20, 0xD0}}, 2, 1},
     {"model input without lines gets its own signal", false,
      [](DrawingBuilder& d) {
        d.Block(10, "SPRUNG", 0, 1);
@@ -394,6 +412,14 @@ const InvalidCase kInvalid[] = {
        d.Block(30, "SENKE", 1, 0);
        d.Line(40, 22, 21);
        d.Line(41, 22, 31);
+     },
+     {M(20, tmsg::SIG_MODEL)}},
+    {"own output straight back to an input does not count as used", false,
+     [](DrawingBuilder& d) {
+       d.Block(10, "SPRUNG", 0, 1);
+       d.Block(20, "ADD", 2, 1);
+       d.Line(30, 11, 21);
+       d.Line(31, 23, 22);
      },
      {M(20, tmsg::SIG_MODEL)}},
     {"outputs numbered with a gap", false,

@@ -58,22 +58,27 @@ int32_t LivePinId(const PinStruct* p) { return p && IsLiveRecord(p) ? p->info.ID
 // Node kinds of a pin before the elements are read: input pin 2, output pin 1 -> 3, node 0.
 bool IsElementPinKind(uint8_t kind) { return kind == 2 || kind == 3; }
 
-// Checks one pin table before anything of it is entered: every entry names a live pin of its own
-// that is an input or output pin and belongs to no other element, and the inputs and the outputs
-// are numbered 1, 2, ... without gap or duplicate, at most MAX_ELEMENT_PINS each. Reports every
-// finding; true when there is none.
-bool CheckElementPins(const std::vector<PinInfo>& pins, uint8_t pinCount, int32_t elementId) {
+// One pin an element claims: a block's or macro's pin table entry, or a macro symbol's pin.
+struct PinClaim {
+  const PinStruct* pin;
+  int nr;              // pin number, or symbol number
+  int32_t owner;       // reported when the pin is missing
+  int32_t numberedBy;  // reported when the number is wrong
+};
+
+// Checks claims before anything of them is entered: each names a live pin of its own that is an
+// input or output pin and belongs to no other element, and the inputs and the outputs are each
+// numbered 1, 2, ... without gap or duplicate, at most `maxNr`. Reports every finding; true when
+// there is none.
+bool CheckPinClaims(const std::vector<PinClaim>& claims, int maxNr) {
   TranslatorState& t = Translator();
-  if (pins.empty() || pins.size() != pinCount) {
-    s_write_mess(tmsg::ATTRIBUTES, elementId);
-    return false;
-  }
   bool ok = true;
   std::vector<int> claimed;
-  for (const PinInfo& pi : pins) {
-    int32_t pid = LivePinId(pi.hPin);
+  std::vector<int> sides;  // 0 input pin, 1 output pin
+  for (const PinClaim& c : claims) {
+    int32_t pid = LivePinId(c.pin);
     if (pid < 0) {
-      s_write_mess(tmsg::ATTRIBUTES, elementId);
+      s_write_mess(tmsg::ATTRIBUTES, c.owner);
       ok = false;
       continue;
     }
@@ -85,23 +90,34 @@ bool CheckElementPins(const std::vector<PinInfo>& pins, uint8_t pinCount, int32_
       continue;
     }
     claimed.push_back(idx);
+    sides.push_back((t.nodes[idx].typ & KDE_KIND_MASK) - 2);
   }
   if (!ok) return false;
 
-  int count[2] = {0, 0};  // inputs, outputs
-  for (const PinInfo& pi : pins) ++count[(t.nodes[s_node_index_of(pi.hPin->info.ID)].typ & KDE_KIND_MASK) - 2];
+  int count[2] = {0, 0};
+  for (int side : sides) ++count[side];
   std::array<bool, ELEMENT_LIST_LEN> seen[2] = {};
-  for (const PinInfo& pi : pins) {
-    int side = (t.nodes[s_node_index_of(pi.hPin->info.ID)].typ & KDE_KIND_MASK) - 2;
-    int nr = pi.PinNr;
-    if (nr < 1 || nr > count[side] || nr > MAX_ELEMENT_PINS || seen[side][nr]) {
-      s_write_mess(tmsg::ATTRIBUTES, pi.hPin->info.ID);
+  for (size_t i = 0; i < claims.size(); ++i) {
+    int side = sides[i], nr = claims[i].nr;
+    if (nr < 1 || nr > count[side] || nr > maxNr || seen[side][nr]) {
+      s_write_mess(tmsg::ATTRIBUTES, claims[i].numberedBy);
       ok = false;
     } else {
       seen[side][nr] = true;
     }
   }
   return ok;
+}
+
+// A block's or macro's pin table must have as many entries as it says, at least one.
+bool CheckElementPins(const std::vector<PinInfo>& pins, uint8_t pinCount, int32_t elementId) {
+  if (pins.empty() || pins.size() != pinCount) {
+    s_write_mess(tmsg::ATTRIBUTES, elementId);
+    return false;
+  }
+  std::vector<PinClaim> claims;
+  for (const PinInfo& pi : pins) claims.push_back({pi.hPin, pi.PinNr, elementId, pi.hPin ? pi.hPin->info.ID : elementId});
+  return CheckPinClaims(claims, MAX_ELEMENT_PINS);
 }
 
 // Reads the pin table of one block or macro into the element `elementnr`.
@@ -216,51 +232,22 @@ int ReadMakroStructList(MakroStruct* hMakroFirst, int makroCount) {
 
 int ReadMakroIOSymStructList(MakroIOSymStruct* hMakroIOSymFirst, int symCount) {
   TranslatorState& t = Translator();
-  // First make sure every symbol has a pin of its own of the right kind and that the inputs and
-  // the outputs are numbered 1, 2, ... (the macro's arguments and its pins in a layout follow
-  // these numbers).
-  bool ok = true;
-  std::vector<int> claimed;
-  std::vector<std::pair<MakroIOSymStruct*, int32_t>> symbols;
+  // Every symbol needs a pin of its own of the right kind, and the inputs and the outputs are
+  // numbered 1, 2, ...: the macro's arguments and its pins in a layout follow these numbers.
+  std::vector<MakroIOSymStruct*> symbols;
+  std::vector<PinClaim> claims;
   for (MakroIOSymStruct* s : LiveList(hMakroIOSymFirst)) {
-    int32_t pid = LivePinId(s->info.hPin);
-    if (pid < 0) {
-      s_write_mess(tmsg::ATTRIBUTES, s->info.ID);
-      ok = false;
-      continue;
-    }
-    int idx = s_node_index_of(pid);
-    bool taken = idx >= 0 && std::find(claimed.begin(), claimed.end(), idx) != claimed.end();
-    if (idx < 0 || taken || t.nodes[idx].element != -1 || !IsElementPinKind(t.nodes[idx].typ & KDE_KIND_MASK)) {
-      s_write_mess(tmsg::ATTRIBUTES, pid);
-      ok = false;
-      continue;
-    }
-    claimed.push_back(idx);
-    symbols.emplace_back(s, pid);
+    symbols.push_back(s);
+    claims.push_back({s->info.hPin, s->info.SymbolNr, s->info.ID, s->info.ID});
   }
-  if (!ok) return READ_REPORTED;
-  int count[2] = {0, 0};  // input symbols (output pin, kind 3), output symbols (input pin, kind 2)
-  for (auto& [s, pid] : symbols) ++count[(t.nodes[s_node_index_of(pid)].typ & KDE_KIND_MASK) == 2 ? 1 : 0];
-  std::array<bool, MAX_MAKRO_INPUTS + 1> seen[2] = {};
-  for (auto& [s, pid] : symbols) {
-    int side = (t.nodes[s_node_index_of(pid)].typ & KDE_KIND_MASK) == 2 ? 1 : 0;
-    int nr = s->info.SymbolNr;
-    if (nr < 1 || nr > count[side] || nr > MAX_MAKRO_INPUTS || seen[side][nr]) {
-      s_write_mess(tmsg::ATTRIBUTES, s->info.ID);
-      ok = false;
-    } else {
-      seen[side][nr] = true;
-    }
-  }
-  if (!ok) return READ_REPORTED;
+  if (!CheckPinClaims(claims, MAX_MAKRO_INPUTS)) return READ_REPORTED;
 
   int elementnr = t.g_model_cnt + t.s_makro_cnt;
   int typcnt = 0;
   int n = 0;
-  for (auto& [s, pid] : symbols) {
+  for (MakroIOSymStruct* s : symbols) {
     if (n >= symCount) break;
-    AppendMakroIOSymStruct(s->info, pid, elementnr++, typcnt);
+    AppendMakroIOSymStruct(s->info, s->info.hPin->info.ID, elementnr++, typcnt);
     ++n;
   }
   if (n > 1 && typcnt == 0) return -1;

@@ -66,14 +66,7 @@ class CheckCli : public ::testing::Test {
 
 TEST_F(CheckCli, ValidLayoutListsOrderAndSignals) {
   DrawingBuilder d;
-  d.Block(10, "SPRUNG", 0, 1);
-  d.Block(20, "ADD", 2, 1);
-  d.Block(30, "PT1", 1, 1);
-  d.Block(40, "SENKE", 1, 0);
-  d.Line(50, 11, 21);
-  d.Line(51, 23, 31);
-  d.Line(52, 32, 41);
-  d.Line(53, 32, 22);
+  testdraw::LoopWithSink(d);
   std::string path = Save("LOOP.LAY", d.layout);
   Result r = Run("check " + path);
   EXPECT_EQ(r.status, 0) << r.err;

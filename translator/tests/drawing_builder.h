@@ -185,4 +185,43 @@ class DrawingBuilder {
   int slot_ = 0;
 };
 
+// Drawings several tests use.
+// Source 10 (pin 11) -> sink 20 (pin 21), line 30.
+inline void SourceSink(DrawingBuilder& d) {
+  d.Block(10, "SPRUNG", 0, 1);
+  d.Block(20, "SENKE", 1, 0);
+  d.Line(30, 11, 21);
+}
+// Source 10 -> A (20: inputs 21, 22, output 23) -> B (30: input 31, output 32) -> sink 40 (41);
+// B's output also feeds A's second input.
+inline void LoopWithSink(DrawingBuilder& d) {
+  d.Block(10, "SPRUNG", 0, 1);
+  d.Block(20, "ADD", 2, 1);
+  d.Block(30, "PT1", 1, 1);
+  d.Block(40, "SENKE", 1, 0);
+  d.Line(50, 11, 21);
+  d.Line(51, 23, 31);
+  d.Line(52, 32, 41);
+  d.Line(53, 32, 22);
+}
+// Source 10 -> macro PID (20: input 21, output 22) -> sink 30 (31).
+inline void MakroInstance(DrawingBuilder& d) {
+  d.Block(10, "SPRUNG", 0, 1);
+  d.Makro(20, "PID", 1, 1);
+  d.Block(30, "SENKE", 1, 0);
+  d.Line(40, 11, 21);
+  d.Line(41, 22, 31);
+}
+// A macro: input symbols 10 (pin 11) and 12 (13) -> ADD (20: 21, 22; 23) -> output symbol 30 (31),
+// listed out of identifier order.
+inline void TwoInputMakro(DrawingBuilder& d) {
+  d.Symbol(30, SYM_OUTPUT, 1);
+  d.Block(20, "ADD", 2, 1);
+  d.Symbol(12, SYM_INPUT, 2);
+  d.Symbol(10, SYM_INPUT, 1);
+  d.Line(40, 11, 21);
+  d.Line(41, 13, 22);
+  d.Line(42, 23, 31);
+}
+
 }  // namespace testdraw

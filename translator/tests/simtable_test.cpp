@@ -63,21 +63,9 @@ struct WriteCase {
 };
 
 const WriteCase kWriteCases[] = {
-    {"source and sink", false,
-     [](DrawingBuilder& d) {
-       d.Block(10, "SPRUNG", 0, 1);
-       d.Block(20, "SENKE", 1, 0);
-       d.Line(30, 11, 21);
-     },
+    {"source and sink", false, testdraw::SourceSink,
      kSourceSinkSim, kSourceSinkSig},
-    {"macro instance", false,
-     [](DrawingBuilder& d) {
-       d.Block(10, "SPRUNG", 0, 1);
-       d.Makro(20, "PID", 1, 1);
-       d.Block(30, "SENKE", 1, 0);
-       d.Line(40, 11, 21);
-       d.Line(41, 22, 31);
-     },
+    {"macro instance", false, testdraw::MakroInstance,
      kSimHead + B({3, 0}) + Name("SPRUNG_BLM", 13) + B({0x00, 0, 0, 0, 1, 0, 0}) +
          Name("PID______", 13) + B({0x20, 1, 0, 1, 1, 0, 0, 1, 0}) +
          Name("SENKE_BLM", 13) + B({0x00, 2, 0, 1, 0, 1, 0}),
@@ -86,16 +74,7 @@ const WriteCase kWriteCases[] = {
          B({20, 0, 0, 0}) + Name("PID", 9) + B({1, 0, 0, 0, 0xff, 0xff, 1, 0}) + B({22, 0, 0, 0, 1, 0, 0, 0}) +
          kEndOutput +
          B({30, 0, 0, 0}) + Name("SENKE", 9) + B({1, 0, 1, 0, 0xff, 0xff, 0, 0}) + kEndOutput},
-    {"macro: inputs first, outputs last", true,
-     [](DrawingBuilder& d) {
-       d.Symbol(10, SYM_INPUT, 1);
-       d.Symbol(12, SYM_INPUT, 2);
-       d.Block(20, "ADD", 2, 1);
-       d.Symbol(30, SYM_OUTPUT, 1);
-       d.Line(40, 11, 21);
-       d.Line(41, 13, 22);
-       d.Line(42, 23, 31);
-     },
+    {"macro: inputs first, outputs last", true, testdraw::TwoInputMakro,
      kSimHead + B({4, 0}) + Name("MAKROIN", 13) + B({0x01, 0, 0, 1, 0, 0, 0}) +
          Name("MAKROIN", 13) + B({0x01, 0, 0, 1, 0, 1, 0}) +
          Name("ADD_BLM", 13) + B({0x00, 0, 0, 2, 1, 0, 0, 1, 0, 2, 0}) +
@@ -248,9 +227,7 @@ TEST(TableFiles, SaveFlagsAreRewrittenInPlace) {
 TEST(TableFiles, WriteFailureShowsItsMessageAndLeavesNoFile) {
   platform::ScriptedResponder responder;
   DrawingBuilder d;
-  d.Block(10, "SPRUNG", 0, 1);
-  d.Block(20, "SENKE", 1, 0);
-  d.Line(30, 11, 21);
+  testdraw::SourceSink(d);
   TranslatorState r;
   ASSERT_EQ(s_translate(d.layout, false, r), 1);
   TempDir dir;

@@ -68,17 +68,7 @@ const ValidCase kValid[] = {
        d.Line(42, 23, 31);
      },
      {10, 12, 20, 30}, {{11, 0}, {13, 1}, {23, 2}}, {{10, 0x04}, {12, 0x04}, {20, 0xD0}, {30, 0x08}}, 3, 1},
-    {"loop with a sink", false,
-     [](DrawingBuilder& d) {
-       d.Block(10, "SPRUNG", 0, 1);
-       d.Block(20, "ADD", 2, 1);
-       d.Block(30, "PT1", 1, 1);
-       d.Block(40, "SENKE", 1, 0);
-       d.Line(50, 11, 21);
-       d.Line(51, 23, 31);
-       d.Line(52, 32, 41);
-       d.Line(53, 32, 22);
-     },
+    {"loop with a sink", false, testdraw::LoopWithSink,
      // Root for B (it feeds the sink); A is B's child and reads B's output of the previous step.
      {10, 20, 30, 40}, {{11, 0}, {23, 1}, {32, 2}}, {{10, 0x04}, {20, 0xD0}, {30, 0xD0}, {40, 0x08}}, 3, 1},
     {"loop without a sink", false, [](DrawingBuilder& d) { Loop(d, 10, 20, 30, 50); },
@@ -92,26 +82,10 @@ const ValidCase kValid[] = {
      // The first scan remembers C last: the loop C/D gets the first root, A/B the second.
      {10, 40, 60, 50, 30, 20}, {{11, 0}, {23, 1}, {32, 2}, {41, 3}, {53, 4}, {62, 5}},
      {{10, 0x04}, {20, 0xD0}, {30, 0xD0}, {40, 0x04}, {50, 0xD0}, {60, 0xD0}}, 6, 2},
-    {"macro instance", false,
-     [](DrawingBuilder& d) {
-       d.Block(10, "SPRUNG", 0, 1);
-       d.Makro(20, "PID", 1, 1);
-       d.Block(30, "SENKE", 1, 0);
-       d.Line(40, 11, 21);
-       d.Line(41, 22, 31);
-     },
+    {"macro instance", false, testdraw::MakroInstance,
      {10, 20, 30}, {{11, 0}, {22, 1}}, {{10, 0x04}, {20, 0xF0}, {30, 0x08}}, 2, 1},
-    {"macro", true,
-     [](DrawingBuilder& d) {
-       // Listed out of identifier order: the symbols come out sorted behind the blocks.
-       d.Symbol(30, SYM_OUTPUT, 1);
-       d.Block(20, "ADD", 2, 1);
-       d.Symbol(12, SYM_INPUT, 2);
-       d.Symbol(10, SYM_INPUT, 1);
-       d.Line(40, 11, 21);
-       d.Line(41, 13, 22);
-       d.Line(42, 23, 31);
-     },
+    // Listed out of identifier order: the symbols come out sorted behind the blocks.
+    {"macro", true, testdraw::TwoInputMakro,
      {10, 12, 20, 30}, {{11, 0}, {13, 1}, {23, 2}}, {{10, 0x01}, {12, 0x01}, {20, 0xD0}, {30, 0x02}}, 3, 1},
     {"macro source and macro sink", false,
      [](DrawingBuilder& d) {
@@ -532,9 +506,7 @@ TEST(Translation, InvalidDrawingsGiveTheirMessages) {
 TEST(Translation, PendingRemovalsAreLeftAsTheyAre) {
   platform::ScriptedResponder responder;
   DrawingBuilder d;
-  d.Block(10, "SPRUNG", 0, 1);
-  d.Block(20, "SENKE", 1, 0);
-  d.Line(30, 11, 21);
+  testdraw::SourceSink(d);
   LineStruct* removed = d.Line(31, 11, 21);
   removed->UndoState = UNDO_REMOVED;
   TranslatorState r;

@@ -49,7 +49,9 @@ class CheckCli : public ::testing::Test {
 
   Result Run(const std::string& args) {
     std::string errFile = dir_ + "/stderr.txt";
-    std::string cmd = std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/tessel-cli " + args + " 2>" + errFile;
+    const char* programDir = std::getenv("TESSEL_PROGRAM_DIR");
+    if (!programDir) return {-1, "", "TESSEL_PROGRAM_DIR is not set (run the test through ctest)"};
+    std::string cmd = std::string(programDir) + "/tessel-cli " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -78,6 +80,18 @@ TEST_F(CheckCli, ValidLayoutListsOrderAndSignals) {
   EXPECT_TRUE(order < q && q < a && a < b && b < k) << r.out;
   EXPECT_NE(r.out.find("node 32     output 1 of PT1 (id 30)"), std::string::npos) << r.out;
   EXPECT_EQ(platform::ListDirectory(dir_), std::vector<std::string>{"LOOP.LAY"});
+}
+
+TEST_F(CheckCli, ValidMakroListsItsSymbols) {
+  DrawingBuilder d;
+  testdraw::TwoInputMakro(d);
+  Result r = Run("check " + Save("ADD2.MAK", d.layout));
+  EXPECT_EQ(r.status, 0) << r.err;
+  size_t i1 = r.out.find("macro input      symbol 1 (id 10)"), i2 = r.out.find("macro input      symbol 2 (id 12)"),
+         a = r.out.find("ADD (id 20)"), o = r.out.find("macro output     symbol 1 (id 30)");
+  ASSERT_NE(o, std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.rfind("macro ", 0) == 0 && i1 < i2 && i2 < a && a < o) << r.out;
+  EXPECT_NE(r.out.find("  1  node 13     macro input symbol 2 (id 12)"), std::string::npos) << r.out;
 }
 
 TEST_F(CheckCli, RefusedDrawingsShowTheirMessagesAndWriteNothing) {

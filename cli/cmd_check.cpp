@@ -8,6 +8,7 @@
 
 #include "app/errorproc.h"
 #include "cli/cli.h"
+#include "cli/drawing.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"
@@ -96,13 +97,7 @@ int Check(const cli::Invocation& inv) {
 
   // Opening a document: signature, READLAYOUT, CREATECHAINLAYOUT, READMODELBMPS, SETLAYOUT.
   Layout loaded;
-  int rc = ReadLayoutFile(path, loaded);
-  if (rc == 0) rc = CREATECHAINLAYOUT(loaded);
-  if (rc != 0) {
-    ERRORPROC(nullptr, LoadFailureMessage(rc), kBoxStyle, path.c_str());
-    return cli::EXIT_REFUSED;
-  }
-  READMODELBMPS(loaded.hModelFirst);
+  if (int exit = cli::LoadDrawing(path, loaded)) return exit;
   SETLAYOUT(loaded);
   RECOMPUTELAYOUTFACTS();
 

@@ -7,6 +7,7 @@
 
 #include "app/errorproc.h"
 #include "cli/cli.h"
+#include "cli/drawing.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"
@@ -17,15 +18,6 @@ namespace {
 
 const char* const kUsage = "resave FILE -o OUT";
 const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
-
-// Loads as opening a document does: signature, READLAYOUT, CREATECHAINLAYOUT, READMODELBMPS.
-int LoadDrawing(const std::string& path, Layout& layout) {
-  int rc = ReadLayoutFile(path, layout);
-  if (rc == 0) rc = CREATECHAINLAYOUT(layout);
-  if (rc != 0) return rc;
-  READMODELBMPS(layout.hModelFirst);
-  return 0;
-}
 
 // A name next to `target` that nothing uses yet, for the file being written.
 std::string TemporaryNameFor(const std::string& target) {
@@ -81,18 +73,14 @@ int Resave(const cli::Invocation& inv) {
   if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT)", kUsage);
 
   Layout loaded;
-  int rc = LoadDrawing(in, loaded);
-  if (rc != 0) {
-    ERRORPROC(nullptr, LoadFailureMessage(rc), kBoxStyle, in.c_str());
-    return cli::EXIT_REFUSED;
-  }
+  if (int exit = cli::LoadDrawing(in, loaded)) return exit;
   // The drawing goes through the data module as a document's does: installed, then taken for
   // saving.
   SETLAYOUT(loaded);
   RECOMPUTELAYOUTFACTS();
   Layout layout;
   GETLAYOUT(layout);
-  rc = SaveDrawing(out, layout);
+  int rc = SaveDrawing(out, layout);
   FREEMODELBMPS(layout.hModelFirst);
   FREELAYOUT(layout);
   SETLAYOUT(Layout{});

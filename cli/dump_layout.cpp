@@ -5,6 +5,7 @@
 
 #include "app/errorproc.h"
 #include "cli/cli.h"
+#include "cli/drawing.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "platform/msgbox.h"
@@ -235,8 +236,9 @@ int DumpLayout(const std::string& path, bool json, std::FILE* out, std::FILE* /*
   LayoutDirectory dir;
   int rc = ReadLayoutFile(path, layout, &dir);
   if (rc != 0) {
+    int exit = cli::LoadFailureExit(rc);
     ERRORPROC(nullptr, LoadFailureMessage(rc), platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
-    return cli::EXIT_REFUSED;
+    return exit;
   }
   // The listing shows the identifiers as stored; linking afterwards tells whether the system
   // would open the file.

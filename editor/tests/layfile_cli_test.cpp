@@ -200,7 +200,7 @@ TEST(LayoutCli, ResaveOfARefusedFileWritesNothing) {
     platform::DeleteFile(out);
   }
   Result missing = RunCli("resave " + dir + "/NONE.LAY -o " + out);
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);  // unreadable input
   EXPECT_TRUE(Contains(missing.err, "ZEDRIX  - 2: Die Datei " + dir + "/NONE.LAY existiert nicht.")) << missing.err;
   std::system(("rm -rf " + dir).c_str());
 }

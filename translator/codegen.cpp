@@ -1,0 +1,240 @@
+#include "translator/codegen.h"
+
+#include <new>
+#include <vector>
+
+#include "app/errorproc.h"
+#include "platform/files.h"
+#include "translator/messages.h"
+#include "translator/order.h"
+#include "translator/translator.h"
+
+namespace {
+
+// A name goes into C text as a function name; anything else would change the text's meaning.
+const char* const kNotAnIdentifier = "der Name %s ist kein gueltiger C-Bezeichner;";
+
+const char* const kStarLine = "/*******************************************************/";
+const char* const kBlank12 = "            ";
+const char* const kBlank16 = "                ";
+const char* const kBlank22 = "                      ";
+const char* const kZeroStart = "\n#if !defined(BLMSIM_DLL)\n{\n\tint i;\n\n\tif (Simulationsschritt == 0L)\n";
+
+std::string FunctionName(const element& e) {
+  std::string name(FieldText(e.name));
+  if (e.typ & ELT_MAKRO) {
+    while (name.size() < 9) name += '_';
+    return name;
+  }
+  return name + "_BLM";
+}
+
+std::string ParamArg(int element) { return "(STAR_OP(param_field+" + std::to_string(element + 1) + "))"; }
+
+std::string SignalArg(const TranslatorState& s, int node) {
+  return "(signal_field+" + std::to_string(s.nodes[node].sig_ind) + ")";
+}
+
+void CommentBlock(std::string& out, const char* title) {
+  std::string middle = title;
+  middle.resize(52, ' ');
+  const std::string hashes = " " + std::string(50, '#') + " ";
+  out += std::string(kBlank12) + "/*" + hashes + "*/" + " \r\n";
+  out += std::string(kBlank12) + "/*" + middle + "*/" + " \r\n";
+  out += std::string(kBlank12) + "/*" + hashes + "*/" + " \r\n";
+}
+
+void SamplingGuard(std::string& out, int element) {
+  out += "#ifndef IGN_ABTAST\r\n";
+  out += std::string(kBlank12) + "if ((Simulationsschritt % (STAR_OP(param_field + " + std::to_string(element + 1) +
+         "))->par.Abtastvielfaches) == 0)\r\n";
+  out += "#endif\r\n";
+}
+
+// Signal indices of a list, entries 1, 2, ... up to the first -1.
+std::vector<int16_t> ListSignals(const TranslatorState& s, const std::array<int32_t, ELEMENT_LIST_LEN>& list) {
+  std::vector<int16_t> out;
+  for (int k = 1; k < ELEMENT_LIST_LEN && list[k] != -1; ++k) out.push_back(static_cast<int16_t>(s.nodes[list[k]].sig_ind));
+  return out;
+}
+
+// The signal arguments of a model, inputs then outputs; a line break after every fifth.
+void SignalArgs(std::string& out, const TranslatorState& s, const element& e) {
+  int counter = 1;
+  auto one = [&](int node) {
+    out += "," + SignalArg(s, node);
+    if (++counter == 6) {
+      counter = 1;
+      out += std::string("\r\n") + kBlank22;
+    }
+  };
+  for (int k = 1; k < ELEMENT_LIST_LEN && e.input[k] != -1; ++k) one(e.input[k]);
+  for (int k = 1; k < ELEMENT_LIST_LEN && e.output[k] != -1; ++k) one(e.output[k]);
+}
+
+void AppendRecord(SimTable& table, const TranslatorState& s, int i) {
+  const element& e = s.elements[i];
+  SimTabElement rec;
+  SetFieldText(rec.name, FunctionName(e));
+  rec.Typ = (e.typ & ELT_MAKRO) ? SIMTAB_MAKRO : SIMTAB_BLOCK;
+  rec.ParIndex = static_cast<uint16_t>(i);
+  rec.in = ListSignals(s, e.input);
+  rec.out = ListSignals(s, e.output);
+  table.records.push_back(std::move(rec));
+}
+
+// A source (one output) or a sink (one input): its one signal.
+void OnePinCall(std::string& out, SimTable& table, const TranslatorState& s, int i, int node) {
+  const element& e = s.elements[i];
+  std::string call = FunctionName(e) + "(" + ParamArg(i) + "," + SignalArg(s, node) + ");";
+  if (e.typ & ELT_MAKRO) {
+    out += kBlank12 + call + " \r\n\r\n";
+  } else {
+    SamplingGuard(out, i);
+    out += kBlank16 + call + " \r\n";
+    out += std::string(kBlank12) + " \r\n\r\n";
+  }
+  AppendRecord(table, s, i);
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  if (platform::WriteFileAtomically(path, text)) return true;
+  s_write_open_error(path);
+  return false;
+}
+
+}  // namespace
+
+SourceFileNames s_get_filename(const std::string& ptr_directory, const std::string& ptr_filename) {
+  std::string base = ptr_directory + ptr_filename;
+  return {base + ".LC", base + ".LST", base + ".LSG"};
+}
+
+bool IsCIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!alpha(text[0])) return false;
+  for (char c : text)
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+int s_check_c_names(const TranslatorState& state) {
+  int ok = 1;
+  for (int i = 0; i < state.first_range(); ++i) {
+    const element& e = state.elements[i];
+    std::string name(FieldText(e.name));
+    if (!IsCIdentifier(name)) {
+      s_write_mess(kNotAnIdentifier, -1, name);
+      ok = 0;
+    }
+  }
+  return ok;
+}
+
+void s_construct_fixlines(std::string& out, const char* const* line_field, int line_cnt) {
+  for (int i = 0; i < line_cnt; ++i) out += std::string(line_field[i]) + " \r\n";
+}
+
+void s_construct_fundcl(std::string& out, const TranslatorState& state) {
+  std::vector<std::string> names;
+  for (int i = 0; i < state.first_range(); ++i) {
+    std::string n = FunctionName(state.elements[i]);
+    bool listed = false;
+    for (const std::string& m : names) listed = listed || m == n;
+    if (!listed) names.push_back(n);
+  }
+  for (const std::string& n : names) out += "    void  " + n + "();" + " \r\n";
+}
+
+void s_construct_sourcecalls(std::string& out, SimTable& table, const TranslatorState& state) {
+  CommentBlock(out, "   Aufruf der Quellen;");
+  for (int i = 0; i < state.first_range(); ++i)
+    if (ElementKind(state.elements[i]) == ELT_SOURCE) OnePinCall(out, table, state, i, state.elements[i].output[1]);
+  CommentBlock(out, "   Aufruf der Simulations-Modelle;");
+}
+
+void s_construct_element_call(std::string& out, SimTable& table, const TranslatorState& state, int element) {
+  const struct element& e = state.elements[element];
+  SamplingGuard(out, element);
+  out += kBlank16 + FunctionName(e) + "(" + ParamArg(element);
+  SignalArgs(out, state, e);
+  out += ");\r\n";
+  out += std::string(kBlank12) + " \r\n\r\n";
+  AppendRecord(table, state, element);
+}
+
+void s_construct_makro_call(std::string& out, SimTable& table, const TranslatorState& state, int element) {
+  const struct element& e = state.elements[element];
+  std::string id = std::to_string(e.id);
+  out += kZeroStart;
+  out += "\t{\n\t\tfor (i=0; i<M" + id + "SignalCount; i++) *(signal_field+i)=0.0;\n\t}\n}\n#endif\n";
+  out += kBlank12 + FunctionName(e) + "(";
+  out += "\n#ifdef BLMSIM_DLL\n" + ParamArg(element) + "\n#else\n" + "M" + id + "ParSetPtr" + "\n#endif\n";
+  SignalArgs(out, state, e);
+  out += ");" " \r\n\r\n";
+  AppendRecord(table, state, element);
+}
+
+void s_build_body(std::string& out, SimTable& table, const TranslatorState& state) {
+  for (int i : s_model_order(state)) {
+    if (state.elements[i].typ & ELT_MAKRO) s_construct_makro_call(out, table, state, i);
+    else s_construct_element_call(out, table, state, i);
+  }
+}
+
+void s_construct_draincalls(std::string& out, SimTable& table, const TranslatorState& state) {
+  CommentBlock(out, "   Aufruf der Senken;");
+  for (int i = 0; i < state.first_range(); ++i)
+    if (ElementKind(state.elements[i]) == ELT_SINK) OnePinCall(out, table, state, i, state.elements[i].input[1]);
+}
+
+GeneratedSource s_generate_source(const TranslatorState& state, const std::string& name) {
+  GeneratedSource g;
+  std::string& out = g.text;
+  out += "#include \"zedrix.h\"\n#ifndef BLMSIM_DLL\n#include \"" + name + ".H\"\n#endif\n";
+  const char* const star[] = {kStarLine};
+  s_construct_fixlines(out, star, 1);
+  out += "/*  Quellcode zum Layout: " + name + "                      */\r\n";
+  const char* const head[] = {kStarLine, "#include HEADER1", "int pascal SimulationFunc(long int sim)", "{",
+                              "#include HEADER2"};
+  s_construct_fixlines(out, head, 5);
+  s_construct_fundcl(out, state);
+  const char* const h3[] = {"#include HEADER3"};
+  s_construct_fixlines(out, h3, 1);
+  out += kZeroStart;
+  out += "\t{\n\t\tfor (i=0; i<L0SignalCount; i++) *(signal_field+i)=0.0;\n\t}\n}\n#endif\n";
+  s_construct_sourcecalls(out, g.simTable, state);
+  s_build_body(out, g.simTable, state);
+  s_construct_draincalls(out, g.simTable, state);
+  const char* const tail[] = {"   return(0);", "}"};
+  s_construct_fixlines(out, tail, 2);
+  out += "#ifdef HOSTSIM_DLL\nint FAR PASCAL " + name + "\n#endif\n";
+  out += "#include HEADER4" " \r\n";
+  out += "#ifdef HOSTSIM_DLL\nint FAR PASCAL " + name + "Execute\n#endif\n";
+  out += "#include HEADER5\n";
+  out += "#ifdef HOSTSIM_DLL\nint FAR PASCAL " + name + "Reset\n#endif\n";
+  out += "#include HEADER6\n";
+  out += "#ifdef HOSTSIM_DLL\nGLOBALHANDLE FAR PASCAL " + name + "Init\n#endif\n";
+  out += "#include HEADER7\n";
+  out += "#ifdef HOSTSIM_DLL\nVOID FAR PASCAL " + name + "Clean\n#endif\n";
+  out += "#include HEADER8\n";
+  return g;
+}
+
+int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout) {
+  TranslatorState state;
+  if (!s_translate(layout, /*makro=*/false, state)) return 0;
+  try {
+    if (!s_check_c_names(state)) return 0;
+    SourceFileNames files = s_get_filename(lp_source_dir, lp_source_name);
+    GeneratedSource g = s_generate_source(state, lp_source_name);
+    if (!WriteSignalTableFile(files.signalTable, s_build_signaltable(state))) return 0;
+    if (!WriteSimTableFile(files.simTable, g.simTable)) return 0;
+    if (!WriteText(files.source, g.text)) return 0;
+  } catch (const std::bad_alloc&) {
+    ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
+    return 0;
+  }
+  return 1;
+}

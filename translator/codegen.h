@@ -1,0 +1,62 @@
+// The system source generator: the C text of one simulation step of a layout (".LC") and, in the
+// same order as the calls in it, the records of the simulation table (".LST").
+//
+//   s_control_c               one translation run: tables, checks, order, then ".LSG", ".LST", ".LC"
+//   s_get_filename            the three file names of a run
+//   s_generate_source         the source text and the simulation table of a translated layout
+//   s_check_c_names           every block and macro name is a C identifier (messages otherwise)
+//   IsCIdentifier             whether a text is a C identifier
+//   s_construct_fixlines      fixed lines, each followed by " \r\n"
+//   s_construct_fundcl        the function declarations, each name once
+//   s_construct_sourcecalls   the comment block, the source calls, the models' comment block
+//   s_build_body              the model calls in calculation order
+//   s_construct_element_call  one block call of a model (sampling guard, wrapped arguments)
+//   s_construct_makro_call    one macro call of a model
+//   s_construct_draincalls    the comment block and the sink calls
+//
+// The text is the build environment's business from there on: "zedrix.h", the layout header
+// NAME.H, HEADER1 ... HEADER8, STAR_OP, L0SignalCount, the macros' signal counts and parameter
+// pointers are the make tool's. Line ends are part of the text: some pieces end with " \r\n",
+// some with "\r\n", some with "\n".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/records.h"
+#include "translator/simtable.h"
+#include "translator/state.h"
+
+struct SourceFileNames {
+  std::string source;       // dir + name + ".LC"
+  std::string simTable;     // dir + name + ".LST"
+  std::string signalTable;  // dir + name + ".LSG"
+};
+SourceFileNames s_get_filename(const std::string& ptr_directory, const std::string& ptr_filename);
+
+// One run over the drawing: s_translate, the name check, then the signal table, the simulation
+// table and the source file, each written complete under its final name or not at all. 1 when
+// all three were written; 0 after the messages of the stage that failed (files written before
+// the failure stay, files after it are not touched). `lp_source_dir` ends with '/'.
+int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout);
+
+// The generated text and the simulation-table records for a translated layout.
+struct GeneratedSource {
+  std::string text;
+  SimTable simTable;
+};
+GeneratedSource s_generate_source(const TranslatorState& state, const std::string& name);
+
+bool IsCIdentifier(std::string_view text);
+// 1 when every block and macro name is a C identifier; otherwise one message per name that is
+// not, and 0.
+int s_check_c_names(const TranslatorState& state);
+
+// The pieces of the text (appended to `out`; calls also append their records to `table`).
+void s_construct_fixlines(std::string& out, const char* const* line_field, int line_cnt);
+void s_construct_fundcl(std::string& out, const TranslatorState& state);
+void s_construct_sourcecalls(std::string& out, SimTable& table, const TranslatorState& state);
+void s_build_body(std::string& out, SimTable& table, const TranslatorState& state);
+void s_construct_element_call(std::string& out, SimTable& table, const TranslatorState& state, int element);
+void s_construct_makro_call(std::string& out, SimTable& table, const TranslatorState& state, int element);
+void s_construct_draincalls(std::string& out, SimTable& table, const TranslatorState& state);

@@ -1,0 +1,139 @@
+// The editor's transaction over the record states: hit testing, object and area selection, the
+// preparation of a selection (pin split and object copies), the overlap test, commit, discard,
+// undo and the editor's reset.
+//
+//   INIT_EDITMOD             start values; installs the reset as the data module's end of an edit
+//   CURSORINGEBIET           hit test at a point; selects what it hits
+//   SELEKTOBJEKTEINGEBIET    the objects inside a frame and their bounding rectangle
+//   OBJEKTEDESELEKTIEREN     clears every select bit and the selected references
+//   ERZEUGESELEKTKNOTEN      splits the selected pins into a moving and a staying pin
+//   ERZEUGESELEKTOBJEKT      duplicates the selected objects
+//   SCHNITTMENGE             overlap test against everything not selected and not removed
+//   STATUSAKTUALISIEREN      commit (keep the added records) or discard (drop them)
+//   STATUSWIDERRUFEN         swap the added and the removed records (undo; again = redo)
+//   OSELEKTIEREN             press with the select-objects tool
+//   GSELEKTIEREN             press with the area tool
+//   ERZEUGEGEBIET            release with the area tool
+//   EDITFUNKTIONRUECKSETZEN  ends the edit operation in progress
+//   WIDERRUFEN               the undo command
+//   OBJEKTGEBIETAENDERN      moves every selected added record
+//   ISTOBJEKTSELEKTIERT, ISTGEBIETSELEKTIERT, ISTMAKROAUF, ISTUEBERSICHTEIN   the flags
+//   GRIDOFFSET               offset of a coordinate from its nearest grid line (-5 ... 5)
+//
+// Every operation that frees records clears each reference the editor holds to them (selected
+// references, the line being drawn): nothing is left pointing at a freed record. A flow line that
+// was started and waits for its end point is cancelled by every commit, undo and reset.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/records.h"
+#include "platform/drawcontext.h"
+
+// Command numbers the editor enables and disables in the menu.
+enum : int { CMD_UNDO = 1101, CMD_MAKRO_OPEN = 1301, CMD_MAKRO_CLOSE = 1302, CMD_SHOW_NODE_VALUE = 2002 };
+
+// What the editor needs of the drawing window: its drawing context (origin = scroll position),
+// repainting, and the mouse capture and cursor confinement of a drag. Surface coordinates.
+struct EditorView {
+  platform::DrawContext* (*screen)() = nullptr;
+  // The context's image changed inside the rectangle: show it.
+  void (*shown)(const Rect16& rect) = nullptr;
+  // Marks a rectangle (null: the whole window) for repainting.
+  void (*invalidate)(const Rect16* rect, bool erase) = nullptr;
+  // Repaints what is marked now.
+  void (*update)() = nullptr;
+  void (*capture)(bool on) = nullptr;
+  void (*confine)(bool on) = nullptr;
+};
+
+// What the editor needs of other modules (menu, work-file state, simulation, messages). Every
+// hook may stay null: the editor then assumes no parameter set, no simulation and shows its
+// messages through the message routine of the program.
+struct EditorHooks {
+  void (*enableCommand)(int command, bool enable) = nullptr;
+  void (*setChangeC)(uint16_t flag) = nullptr;
+  uint16_t (*setTempParChange)(uint16_t flag) = nullptr;
+  uint16_t (*getTempParChange)() = nullptr;
+  void (*setParObjSelect)(uint16_t flag) = nullptr;
+  uint16_t (*isParTabSelected)() = nullptr;
+  uint16_t (*getInSim)() = nullptr;
+  uint16_t (*getShowNode)() = nullptr;
+  void (*command)(int command) = nullptr;  // posts a command to the main window (2002)
+  void (*message)(uint16_t kind) = nullptr;
+  void (*setParamSet)() = nullptr;          // opens the parameter dialog of the selected block
+  // Context help: whether help mode is on, show a topic (returns 1 when help mode took the
+  // request), keep the help cursor, help on a part of the window frame.
+  int (*helpActive)() = nullptr;
+  int (*startHelp)(int topic) = nullptr;
+  int (*setHelpCursor)() = nullptr;
+  int (*windowHelp)(int area) = nullptr;
+};
+
+struct EditModState {
+  bool objectSelected = false;
+  bool areaSelected = false;
+  Rect16 selRect, startRect, hitRect, lastRect, undoRect;
+  bool insertPending = false;
+  bool keep = false;  // insertion overlaps; set by deletion: keeps removed macros, renumbers symbols
+  bool modified = false;
+  bool makroOpen = false;
+  bool undoEnabled = false;  // state of the undo command
+  int gridOffX = 0, gridOffY = 0;
+  // Dragging and the selection frame.
+  int dragX = 0, dragY = 0;
+  bool firstMove = false;
+  int anchorX = 0, anchorY = 0;
+  Rect16 lastFrame;
+  bool frameShown = false;
+  // Line drawing (filled by the line tool).
+  bool waitFirstPoint = true;
+  PinStruct* lineStartPin = nullptr;
+  LineStruct* lineInCreation = nullptr;
+  Rect16 rubberRect;
+  // Mouse capture and confinement as the editor set them.
+  bool captured = false;
+  bool confined = false;
+  EditorView view;
+  EditorHooks hooks;
+};
+
+EditModState& EditMod();
+
+void INIT_EDITMOD();
+
+int CURSORINGEBIET(int x, int y, Rect16& rect, uint8_t& kind);
+int SELEKTOBJEKTEINGEBIET(Rect16& rect, int select);
+void OBJEKTEDESELEKTIEREN();
+int ERZEUGESELEKTKNOTEN();
+int ERZEUGESELEKTOBJEKT();
+int SCHNITTMENGE(int linesAndPins, const Rect16& rect);
+int STATUSAKTUALISIEREN(int discard, int keep);
+int STATUSWIDERRUFEN(int relink, int keep);
+int OSELEKTIEREN(int x, int y, int show);
+int GSELEKTIEREN(int x, int y);
+int ERZEUGEGEBIET(int x, int y);
+void EDITFUNKTIONRUECKSETZEN(int repaint);
+void WIDERRUFEN();
+void OBJEKTGEBIETAENDERN(int dx, int dy);
+int ISTOBJEKTSELEKTIERT();
+int ISTGEBIETSELEKTIERT();
+int ISTMAKROAUF();
+int ISTUEBERSICHTEIN();
+int GRIDOFFSET(int v);
+
+// Small helpers the editing operations share.
+bool RectContains(const Rect16& r, int x, int y);
+bool RectsIntersect(const Rect16& a, const Rect16& b);
+bool RectEmpty(const Rect16& r);
+Rect16 MakeRect(int left, int top, int right, int bottom);
+// The command and button switches, through the hooks.
+void EnableCommand(int command, bool enable);
+void ShowEditorMessage(uint16_t kind);
+void RepaintSurface(const Rect16* rect, bool erase);
+void UpdateSurface();
+void SetCapture(bool on);
+void SetConfine(bool on);
+// Ends a flow line that was started and waits for its end point (clears the line state and
+// repaints where its rubber line was).
+void CancelStartedLine();

@@ -1,0 +1,1 @@
+/* Nothing is needed at this place of the generated text in this build. */

@@ -1,0 +1,614 @@
+// NMK.COM - the make tool that turns a layout's or a macro's generated source into a simulation
+// module (NAME.DLL), a stand-alone program (NAME.EXE) or a macro object (NAME.OBJ).
+//
+//   NMK.COM /X ERRORFILE "Sim=DIR/NAME" ["ParFileExt=.EXT"] /F MAKEFILE
+//   NMK.COM /X ERRORFILE "Mak=DIR/NAME" /F MAKEFILE
+//
+// The make file (found beside NMK.COM when it names no directory) says what to build; see
+// README.md. Every compiler run gets an argument vector (no shell), in a private build directory
+// beside the document; the compiler's messages and NMK's own go into the error file (relative
+// names are taken in the document's directory). The product appears under its final name only
+// when the whole build succeeded. Exit status: 0 built, 1 failed, 2 wrong command line.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "params/parfile.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "translator/simtable.h"
+
+namespace {
+
+// ---- the command line and the make file ----------------------------------------------------------
+
+struct Request {
+  std::string errorFile, makeFile, sim, mak, parFileExt = ".LPR";
+};
+
+struct MakeFile {
+  std::string document = "Sim";  // which argument names the document: Sim or Mak
+  std::string source = ".LC";
+  std::string product = ".DLL";
+  std::string kind = "module";   // module, program or object
+  std::vector<std::string> defines;
+  std::string blocks = "libraries";  // libraries (the block-model libraries) or linked (compiled in)
+  std::string parameters = "simulator";  // simulator (the simulator's table) or file (compiled in)
+};
+
+bool ParseRequest(int argc, char** argv, Request& r, std::string& why) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* key, std::string& into) {
+      size_t n = std::strlen(key);
+      if (a.compare(0, n, key) != 0) return false;
+      into = a.substr(n);
+      return true;
+    };
+    if (a == "/X" || a == "/F") {
+      if (i + 1 >= argc) {
+        why = a + " needs a file";
+        return false;
+      }
+      (a == "/X" ? r.errorFile : r.makeFile) = argv[++i];
+    } else if (value("Sim=", r.sim) || value("Mak=", r.mak) || value("ParFileExt=", r.parFileExt)) {
+    } else {
+      why = "unknown argument: " + a;
+      return false;
+    }
+  }
+  if (r.makeFile.empty()) why = "no make file (/F)";
+  else if (r.sim.empty() == r.mak.empty()) why = "exactly one of Sim= and Mak= is needed";
+  return why.empty();
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  size_t e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+bool ReadMakeFile(const std::string& path, MakeFile& m, std::string& why) {
+  auto text = platform::ReadWholeFile(path);
+  if (!text) {
+    why = "make file not found: " + path;
+    return false;
+  }
+  size_t pos = 0;
+  int line = 0;
+  while (pos < text->size()) {
+    size_t nl = text->find('\n', pos);
+    std::string l = Trim(text->substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+    pos = nl == std::string::npos ? text->size() : nl + 1;
+    ++line;
+    if (l.empty() || l[0] == '#') continue;
+    size_t eq = l.find('=');
+    if (eq == std::string::npos) {
+      why = path + ":" + std::to_string(line) + ": expected KEY = VALUE";
+      return false;
+    }
+    std::string key = Trim(l.substr(0, eq)), val = Trim(l.substr(eq + 1));
+    if (key == "document") m.document = val;
+    else if (key == "source") m.source = val;
+    else if (key == "product") m.product = val;
+    else if (key == "kind") m.kind = val;
+    else if (key == "define") m.defines.push_back(val);
+    else if (key == "blocks") m.blocks = val;
+    else if (key == "parameters") m.parameters = val;
+    else {
+      why = path + ":" + std::to_string(line) + ": unknown key " + key;
+      return false;
+    }
+  }
+  bool ok = (m.document == "Sim" || m.document == "Mak") && (m.kind == "module" || m.kind == "program" || m.kind == "object") &&
+            (m.blocks == "libraries" || m.blocks == "linked") && (m.parameters == "simulator" || m.parameters == "file");
+  if (!ok) why = path + ": a value is not one NMK knows";
+  return ok;
+}
+
+// ---- small helpers --------------------------------------------------------------------------------
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+// A C string literal holding `s` exactly (every byte that is not a letter or digit as an octal
+// escape).
+std::string CString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      out += buf;
+    }
+  }
+  return out + "\"";
+}
+
+std::string CDouble(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string CBytes(const char* p, size_t n) {
+  std::string out = "{";
+  for (size_t i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(static_cast<unsigned char>(p[i]));
+  return out + "}";
+}
+
+std::string ProgramDir() {
+  char buf[4096];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  return platform::DirectoryOf(std::string(buf, static_cast<size_t>(n)));
+}
+
+class Build {
+ public:
+  Build(const Request& r, const MakeFile& m) : req(r), mk(m) {}
+  int Run();
+
+ private:
+  void Say(const std::string& text);
+  bool Tool(const std::vector<std::string>& args);
+  bool Fail(const std::string& text) {
+    Say(text);
+    return false;
+  }
+  bool Prepare();
+  bool Adapters(const SimTable& table, std::string& out);
+  bool LayoutData();
+  bool MacroData(const ParSetEntry& entry, const ParTabHead& head, std::string& out, std::string& pointer);
+  bool BlockData(const std::string& prefix, const ParSetEntry& e, size_t i, std::string& decls, std::string& record);
+  bool Starts(const ParTable& pars, const SignalTable& sig, std::vector<std::pair<int, double>>& starts);
+  bool CompileLibraries(std::vector<std::string>& objects, bool withBlockrt);
+  bool BuildIt();
+  void Cleanup();
+
+  const Request& req;
+  const MakeFile& mk;
+  std::string progDir, includeDir, srcDir, cc, base, docDir, name, buildDir, errorFile;
+  std::string layoutHeader, buildHeader;
+  std::vector<std::string> macroObjects;
+  std::vector<std::string> created;
+};
+
+void Build::Say(const std::string& text) {
+  if (errorFile.empty()) return;
+  FILE* f = std::fopen(errorFile.c_str(), "ab");
+  if (!f) return;
+  std::fprintf(f, "NMK: %s\n", text.c_str());
+  std::fclose(f);
+}
+
+bool Build::Tool(const std::vector<std::string>& args) {
+  platform::StartOptions opt;
+  opt.outputFile = errorFile;
+  platform::ProgramId id = platform::StartProgram(args[0], args, opt);
+  if (id == 0) return Fail("cannot start " + args[0]);
+  int status = platform::WaitProgram(id);
+  if (status != 0) return Fail(platform::FileNameOf(args[0]) + " failed (exit status " + std::to_string(status) + ")");
+  return true;
+}
+
+bool Build::Prepare() {
+  progDir = ProgramDir();
+  includeDir = progDir + "nmk/include";
+  srcDir = progDir + "nmk/src/";
+  cc = platform::FindOnPath("cc");
+  if (cc.empty()) cc = platform::FindOnPath("gcc");
+  if (cc.empty()) return Fail("no C compiler (cc or gcc) on PATH");
+  std::string tmpl = docDir + ".NMK-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return Fail("cannot create a build directory in " + docDir);
+  buildDir = tmpl + "/";
+  return true;
+}
+
+void Build::Cleanup() {
+  if (buildDir.empty()) return;
+  for (const std::string& n : platform::ListDirectory(buildDir)) platform::DeleteFile(buildDir + n);
+  ::rmdir(buildDir.c_str());
+}
+
+// One adapter per block function the table calls: the generated text passes one pointer per
+// signal, the block function takes an array of input pointers and one of output pointers.
+bool Build::Adapters(const SimTable& table, std::string& out) {
+  std::map<std::string, std::pair<size_t, size_t>> seen;
+  for (const SimTabElement& r : table.records) {
+    if (r.Typ != SIMTAB_BLOCK) continue;
+    std::string fn(FieldText(r.name));
+    if (!IsIdentifier(fn)) return Fail("block function name is no C identifier: " + fn);
+    auto it = seen.find(fn);
+    if (it != seen.end()) {
+      if (it->second != std::make_pair(r.in.size(), r.out.size()))
+        return Fail("blocks named " + fn + " differ in their inputs and outputs");
+      continue;
+    }
+    seen[fn] = {r.in.size(), r.out.size()};
+    std::string params = "PARAMSET *p", in = "{", outs = "{";
+    size_t a = 0;
+    for (size_t k = 0; k < r.in.size(); ++k, ++a) {
+      params += ", double *a" + std::to_string(a);
+      in += (k ? ", a" : "a") + std::to_string(a);
+    }
+    for (size_t k = 0; k < r.out.size(); ++k, ++a) {
+      params += ", double *a" + std::to_string(a);
+      outs += (k ? ", a" : "a") + std::to_string(a);
+    }
+    if (r.in.empty()) in += "NULL";
+    if (r.out.empty()) outs += "NULL";
+    out += "void (" + fn + ")(PARAMSET *, double **, double **);\n";
+    out += "static void zx_blk_" + fn + "(" + params + ")\n{\n    double *in[] = " + in + "};\n    double *out[] = " +
+           outs + "};\n    (" + fn + ")(p, in, out);\n}\n";
+    out += "#define " + fn + "(...) zx_blk_" + fn + "(__VA_ARGS__)\n";
+  }
+  return true;
+}
+
+// Start values as the simulator sets them: start value j of an element goes into the signal of
+// its input j, in element order.
+bool Build::Starts(const ParTable& pars, const SignalTable& sig, std::vector<std::pair<int, double>>& starts) {
+  for (size_t i = 0; i < pars.entries.size(); ++i) {
+    const ParSetEntry& e = pars.entries[i];
+    if (e.rhd.ktyp != BLM_KTYP_BLOCK) continue;
+    const SignalTabElement& s = sig.elements[i];
+    for (size_t j = 0; j < e.rhd.icnt && j < s.input.size(); ++j) {
+      std::string text(ParWertAt(e.InWerte, j));
+      double v = 0;
+      if (STRINGTODOUBLE(v, text) != 1) return Fail("start value is no number: " + text);
+      if (s.input[j] < 0 || s.input[j] >= sig.signalCount) return Fail("signal table names a signal it does not have");
+      starts.emplace_back(s.input[j], v);
+    }
+  }
+  return true;
+}
+
+bool Build::BlockData(const std::string& prefix, const ParSetEntry& e, size_t i, std::string& decls,
+                      std::string& record) {
+  std::string values = prefix + "_w" + std::to_string(i);
+  std::string list;
+  for (size_t k = 0; k < e.rhd.pcnt; ++k) {
+    std::string text(ParWertAt(e.Werte, k));
+    double v = 0;
+    if (STRINGTODOUBLE(v, text) != 1) return Fail("parameter value is no number: " + text);
+    list += (k ? ", " : "") + CDouble(v);
+  }
+  if (list.empty()) list = "0.0";
+  decls += "static double " + values + "[] = {" + list + "};\n";
+  // The sampling text is read as far as it is a number; a multiple below 1 counts as 1.
+  long multiple = std::strtol(e.AbtastText, nullptr, 10);
+  if (multiple < 1 || multiple > INT32_MAX) multiple = 1;
+  record = "{{" + std::to_string(e.rhd.kid) + ", " + std::to_string(e.rhd.ktyp) + ", " + std::to_string(e.rhd.ParTabNr) +
+           ", " + std::to_string(e.rhd.pcnt) + ", " + std::to_string(e.rhd.icnt) + ", " + CBytes(e.rhd.name, BLM_NAME_SIZE) +
+           "}, {" + std::to_string(multiple) + ", " + values + "}}";
+  return true;
+}
+
+bool ReadTables(const std::string& base, bool makro, SignalTable& sig, SimTable* sim) {
+  if (ReadSignalTableFile(platform::ResolveCaseInsensitive(base + (makro ? ".MSG" : ".LSG")), sig) != 0) return false;
+  return !sim || ReadSimTableFile(platform::ResolveCaseInsensitive(base + (makro ? ".MST" : ".LST")), *sim) == 0;
+}
+
+bool ReadSet(const std::string& path, ParTable& t) {
+  auto bytes = platform::ReadWholeFile(platform::ResolveCaseInsensitive(path));
+  char comment[PARCOMMENT_LEN];
+  return bytes && DecodeParFile(*bytes, comment, t) == 0;
+}
+
+// The set and the signal table list the same elements in the same order.
+bool Matches(const ParTable& p, const SignalTable& s) {
+  if (p.entries.size() != s.elements.size()) return false;
+  for (size_t i = 0; i < p.entries.size(); ++i)
+    if (p.entries[i].rhd.kid != s.elements[i].id) return false;
+  return true;
+}
+
+// A macro instance: its records, its signal field and its pointer array M<id>ParSetPtr (entry 0
+// the signal field, entries 1, 2, ... its elements' records).
+bool Build::MacroData(const ParSetEntry& entry, const ParTabHead& head, std::string& out, std::string& pointer) {
+  std::string tabname(FieldText(head.tabname)), tabext(FieldText(head.tabext));
+  std::string id = std::to_string(entry.rhd.kid), prefix = "zx_m" + id;
+  ParTable pars;
+  SignalTable sig;
+  if (!ReadSet(tabname + tabext, pars)) return Fail("cannot read the parameter set " + tabname + tabext);
+  if (!ReadTables(tabname, true, sig, nullptr)) return Fail("cannot read the signal table " + tabname + ".MSG");
+  if (!Matches(pars, sig)) return Fail("parameter set and signal table of " + tabname + " do not match");
+  std::string decls, records;
+  for (size_t i = 0; i < pars.entries.size(); ++i) {
+    if (pars.entries[i].rhd.ktyp != BLM_KTYP_BLOCK) return Fail("macro " + tabname + " holds a macro");
+    std::string rec;
+    if (!BlockData(prefix, pars.entries[i], i, decls, rec)) return false;
+    records += "    " + rec + ",\n";
+  }
+  std::vector<std::pair<int, double>> starts;
+  if (!Starts(pars, sig, starts)) return false;
+  size_t n = pars.entries.size();
+  out += "#define M" + id + "SignalCount 0\n";
+  out += "static double " + prefix + "_sig[" + std::to_string(sig.signalCount ? sig.signalCount : 1) + "];\n" + decls;
+  out += "static PARAMSET " + prefix + "_ps[" + std::to_string(n ? n : 1) + "] = {\n" + (n ? records : "    {{0}}\n") + "};\n";
+  out += "static LPPARAMSET M" + id + "ParSetPtr[] = {(LPPARAMSET)" + prefix + "_sig";
+  for (size_t i = 0; i < n; ++i) out += ", &" + prefix + "_ps[" + std::to_string(i) + "]";
+  out += "};\n";
+  out += "static const struct zx_start " + prefix + "_starts[] = {";
+  for (auto& s : starts) out += "{" + std::to_string(s.first) + ", " + CDouble(s.second) + "}, ";
+  out += "{0, 0.0}};\n";
+  pointer = "{" + prefix + "_sig, " + std::to_string(sig.signalCount) + ", " + prefix + "_starts, " +
+            std::to_string(starts.size()) + "}";
+  std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
+  if (!platform::FileExists(obj)) return Fail("macro object missing: " + tabname + ".OBJ");
+  macroObjects.push_back(obj);
+  return true;
+}
+
+// NAME.H: the layout's parameter set, signal fields and recorded outputs, compiled in.
+bool Build::LayoutData() {
+  ParTable pars;
+  SignalTable sig;
+  std::string setPath = base + req.parFileExt;
+  if (!ReadSet(setPath, pars)) return Fail("cannot read the parameter set " + setPath);
+  if (!ReadTables(base, false, sig, nullptr)) return Fail("cannot read the signal table " + base + ".LSG");
+  if (!Matches(pars, sig)) return Fail("parameter set " + setPath + " does not fit the signal table; translate again");
+  std::string h = "/* Layout data written by NMK: parameter set " + req.parFileExt + ". */\n";
+  std::string decls, records, fields, pointers = "static PARAMSET *zx_pp[] = {NULL";
+  size_t n = pars.entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ParSetEntry& e = pars.entries[i];
+    if (e.rhd.ktyp == BLM_KTYP_MACRO) {
+      if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
+      std::string pointer;
+      if (!MacroData(e, pars.heads[e.rhd.ParTabNr], decls, pointer)) return false;
+      fields += ",\n    " + pointer;
+      // The macro's pointer array stands in its record's place, so a macro source or sink that
+      // is handed its record gets the array the macro expects.
+      pointers += ", (PARAMSET *)M" + std::to_string(e.rhd.kid) + "ParSetPtr";
+      records += "    {{0}},\n";
+    } else {
+      std::string rec;
+      if (!BlockData("zx", e, i, decls, rec)) return false;
+      records += "    " + rec + ",\n";
+      pointers += ", &zx_ps[" + std::to_string(i) + "]";
+    }
+  }
+  std::vector<std::pair<int, double>> starts;
+  if (!Starts(pars, sig, starts)) return false;
+  h += "#define ZX_SIGNALS " + std::to_string(sig.signalCount) + "\n";
+  h += "#define ZX_LAYOUT_NAME " + CString(name) + "\n";
+  h += "static double zx_sig[" + std::to_string(sig.signalCount ? sig.signalCount : 1) + "];\n";
+  h += decls;
+  h += "static PARAMSET zx_ps[" + std::to_string(n ? n : 1) + "] = {\n" + (n ? records : "    {{0}}\n") + "};\n";
+  h += pointers + "};\n";
+  h += "static const struct zx_start zx_starts[] = {";
+  for (auto& s : starts) h += "{" + std::to_string(s.first) + ", " + CDouble(s.second) + "}, ";
+  h += "{0, 0.0}};\n";
+  h += "static const struct zx_field zx_fields[] = {\n    {zx_sig, " + std::to_string(sig.signalCount) + ", zx_starts, " +
+       std::to_string(starts.size()) + "}" + fields + "\n};\n";
+  h += "static const struct zx_out {\n    int sig;\n    const char *label;\n} zx_outs[] = {\n";
+  for (const SignalTabElement& e : sig.elements)
+    for (size_t k = 0; k < e.output.size(); ++k)
+      if (e.output[k].save == 1) {
+        std::string label = std::string(FieldText(e.ElementName)) + "_" + std::to_string(e.id) + "." + std::to_string(k + 1);
+        h += "    {" + std::to_string(e.output[k].sig_ind) + ", " + CString(label) + "},\n";
+      }
+  h += "    {0, NULL}\n};\n";
+  layoutHeader = h;
+  return true;
+}
+
+struct LibrarySource {
+  const char* name;
+  const char* file;
+  bool blockrt;  // the library calls the helper run time
+};
+const LibrarySource kLibrarySources[] = {
+    {"BLOCKSET", "blockset.c", true},
+    {"QUELLEN", "quellen.c", true},
+    {"LOGIK", "logik.c", false},
+    {"SHAPERS", "shapers.c", true},
+};
+
+// Each library's code, compiled into one object whose internals stay its own, as they would in
+// the library: only the block functions and its renamed set-up entries remain visible.
+bool Build::CompileLibraries(std::vector<std::string>& objects, bool withBlockrt) {
+  std::string objcopy = platform::FindOnPath("objcopy");
+  if (objcopy.empty()) return Fail("objcopy not found on PATH");
+  auto unit = [&](const std::string& tag, std::vector<std::string> files, std::vector<std::string> defs) {
+    std::vector<std::string> parts;
+    for (size_t k = 0; k < files.size(); ++k) {
+      std::string obj = buildDir + tag + "_" + std::to_string(k) + ".o";
+      std::vector<std::string> a = {cc, "-c", "-std=gnu11", "-O2", "-fPIC", "-fvisibility=hidden", "-I", includeDir,
+                                    "-I", srcDir + "frame"};
+      for (const std::string& d : defs) a.push_back("-D" + d);
+      a.insert(a.end(), {files[k], "-o", obj});
+      if (!Tool(a)) return false;
+      parts.push_back(obj);
+    }
+    std::string joined = buildDir + tag + ".o";
+    std::vector<std::string> a = {cc, "-r", "-nostdlib", "-o", joined};
+    a.insert(a.end(), parts.begin(), parts.end());
+    if (!Tool(a) || !Tool({objcopy, "--localize-hidden", joined})) return false;
+    objects.push_back(joined);
+    return true;
+  };
+  const std::string f = srcDir + "frame/";
+  for (const LibrarySource& l : kLibrarySources) {
+    std::vector<std::string> files = {srcDir + l.file, f + "frame.c", f + "mathchk.c", f + "support.c"};
+    if (l.blockrt) files.push_back(f + "params.c");
+    std::string n = l.name;
+    if (!unit(n, files, {"InitSimDll=zx_" + n + "_InitSimDll", "InitSimStep=zx_" + n + "_InitSimStep"})) return false;
+  }
+  if (withBlockrt && !unit("BLOCKRT", {srcDir + "blockrt.c", f + "support.c"}, {})) return false;
+  return true;
+}
+
+// Engine order of the block-model libraries; a block function is taken from the first of
+// 2 ... 11 that has it, and only then from 1.
+const char* const kLibraryFiles[] = {"BLOCKSET.DLL", "QUELLEN.DLL", "SENKEN.DLL",   "LINEAR.DLL",   "SHAPERS.DLL", "LOGIK.DLL",
+                                     "MATHE.DLL",    "SPEZIAL.DLL", "PROJEKT1.DLL", "PROJEKT2.DLL", "PROJEKT3.DLL"};
+
+bool Build::BuildIt() {
+  bool makro = mk.document == "Mak";
+  std::string source = platform::ResolveCaseInsensitive(base + mk.source);
+  auto text = platform::ReadWholeFile(source);
+  if (!text) return Fail("generated source not found: " + base + mk.source);
+  SignalTable sig;
+  SimTable sim;
+  if (!ReadTables(base, makro, sig, &sim)) return Fail("cannot read the tables of " + base + "; translate again");
+
+  bool blmsim = false;
+  for (const std::string& d : mk.defines) blmsim = blmsim || d == "BLMSIM_DLL";
+  bool linked = mk.blocks == "linked";
+  std::string hb = "/* Written by NMK for this build. */\n#ifndef ZXBUILD_H\n#define ZXBUILD_H\n";
+  if (!Adapters(sim, hb)) return false;
+
+  std::vector<std::string> libs;  // -l arguments, in lookup order
+  if (!makro) {
+    if (mk.kind == "module" && !linked) {
+      std::vector<std::string> present;
+      for (const char* f : kLibraryFiles)
+        if (platform::FileExists(progDir + f)) present.push_back(f);
+      hb += "static const char zx_program_dir[] = " + CString(progDir) + ";\n";
+      hb += "#define ZX_LIBRARY_COUNT " + std::to_string(present.size()) + "\n";
+      hb += "static const char *const zx_library_files[] = {";
+      for (const std::string& p : present) hb += CString(p) + ", ";
+      hb += "NULL};\n";
+      for (size_t i = 1; i < present.size(); ++i) libs.push_back("-l:" + present[i]);
+      if (!present.empty() && present[0] == "BLOCKSET.DLL") libs.push_back("-l:BLOCKSET.DLL");
+    } else {
+      hb += "#define ZX_LINKED(X)";
+      for (const LibrarySource& l : kLibrarySources) hb += std::string(" X(") + l.name + ")";
+      hb += "\n";
+    }
+    // Macro objects named by the layout's parameter set.
+    if (mk.parameters == "file") {
+      if (!LayoutData()) return false;
+    } else {
+      ParTable pars;
+      for (const SimTabElement& r : sim.records)
+        if (r.Typ == SIMTAB_MAKRO) {
+          if (pars.entries.empty() && !ReadSet(base + ".LPR", pars)) return Fail("cannot read " + base + ".LPR");
+          if (r.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + base + ".LPR");
+          const ParSetEntry& e = pars.entries[r.ParIndex];
+          if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
+          std::string obj = platform::ResolveCaseInsensitive(std::string(FieldText(pars.heads[e.rhd.ParTabNr].tabname)) + ".OBJ");
+          if (!platform::FileExists(obj)) return Fail("macro object missing: " + obj);
+          macroObjects.push_back(obj);
+        }
+    }
+  }
+  hb += "#endif\n";
+  std::set<std::string> uniq(macroObjects.begin(), macroObjects.end());
+  macroObjects.assign(uniq.begin(), uniq.end());
+
+  // The source goes into the build directory, so its quoted includes are looked for there
+  // first. A name with a quote in it ends the header name early; the header is written under
+  // the name the preprocessor will look for.
+  std::string copy = buildDir + "source.c";
+  if (!platform::WriteFileAtomically(copy, *text) || !platform::WriteFileAtomically(buildDir + "zxbuild.h", hb))
+    return Fail("cannot write into " + buildDir);
+  if (!makro && mk.parameters == "file") {
+    std::string headerName = name.substr(0, name.find('"'));
+    if (headerName == name) headerName += ".H";
+    if (headerName.find('/') != std::string::npos || headerName.empty() ||
+        !platform::WriteFileAtomically(buildDir + headerName, layoutHeader))
+      return Fail("cannot write the layout header for " + name);
+  }
+
+  // No visibility flag here: the export list of the link decides what a module offers.
+  std::vector<std::string> compile = {cc, "-c", "-std=gnu11", "-O2", "-fPIC"};
+  for (const std::string& d : mk.defines) compile.push_back("-D" + d);
+  if (mk.kind == "program") compile.push_back("-DZX_PROGRAM");
+  compile.insert(compile.end(), {"-I", buildDir, "-I", includeDir, copy, "-o", buildDir + "source.o"});
+  if (!Tool(compile)) return false;
+
+  std::string product = base + mk.product;
+  std::string built = buildDir + "product" + mk.product;
+  if (mk.kind == "object") {
+    built = buildDir + "source.o";
+  } else {
+    std::vector<std::string> objects = {buildDir + "source.o"};
+    objects.insert(objects.end(), macroObjects.begin(), macroObjects.end());
+    if (linked && !CompileLibraries(objects, mk.kind == "program")) return false;
+    std::vector<std::string> link = {cc};
+    if (mk.kind == "module") {
+      std::string map = buildDir + "exports.map";
+      std::string names = "SimulationFunc; InitSimDll;";
+      bool host = false;
+      for (const std::string& d : mk.defines) host = host || d == "HOSTSIM_DLL";
+      if (host) {
+        if (!IsIdentifier(name)) return Fail("the host entries need a layout name that is a C identifier: " + name);
+        for (const char* s : {"", "Execute", "Reset", "Init", "Clean"}) names += " " + name + s + ";";
+      }
+      if (!platform::WriteFileAtomically(map, "{\n  global: " + names + "\n  local: *;\n};\n"))
+        return Fail("cannot write into " + buildDir);
+      link.insert(link.end(), {"-shared", "-Xlinker", "--version-script", "-Xlinker", map});
+    }
+    link.insert(link.end(), {"-o", built});
+    link.insert(link.end(), objects.begin(), objects.end());
+    if (mk.kind == "module") {
+      link.insert(link.end(), {"-L", progDir, "-Xlinker", "-rpath", "-Xlinker", progDir});
+      link.insert(link.end(), libs.begin(), libs.end());
+      link.push_back("-l:BLOCKRT.DLL");
+      link.push_back("-ldl");
+    }
+    link.push_back("-lm");
+    if (!Tool(link)) return false;
+  }
+  if (!platform::ReplaceFile(built, product)) return Fail("cannot write " + product);
+  return true;
+}
+
+int Build::Run() {
+  base = mk.document == "Sim" ? req.sim : req.mak;
+  if ((mk.document == "Sim") != !req.sim.empty()) {
+    std::fprintf(stderr, "NMK: the make file builds from %s=\n", mk.document.c_str());
+    return 2;
+  }
+  docDir = platform::DirectoryOf(base);
+  if (docDir.empty()) docDir = "./";
+  name = platform::FileNameOf(base);
+  errorFile = req.errorFile.empty() ? std::string() : (req.errorFile[0] == '/' ? req.errorFile : docDir + req.errorFile);
+  if (!errorFile.empty()) {
+    FILE* f = std::fopen(errorFile.c_str(), "wb");
+    if (f) std::fclose(f);
+  }
+  bool ok = Prepare() && BuildIt();
+  Cleanup();
+  if (ok) Say("built " + base + mk.product);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request req;
+  std::string why;
+  if (!ParseRequest(argc, argv, req, why)) {
+    std::fprintf(stderr, "NMK: %s\nusage: NMK.COM /X ERRORFILE \"Sim=DIR/NAME\"|\"Mak=DIR/NAME\" [\"ParFileExt=.EXT\"] /F MAKEFILE\n",
+                 why.c_str());
+    return 2;
+  }
+  std::string makePath = req.makeFile.find('/') == std::string::npos ? ProgramDir() + req.makeFile : req.makeFile;
+  MakeFile mk;
+  if (!ReadMakeFile(makePath, mk, why)) {
+    std::fprintf(stderr, "NMK: %s\n", why.c_str());
+    return 2;
+  }
+  Build build(req, mk);
+  return build.Run();
+}

@@ -670,6 +670,8 @@ int STATUSAKTUALISIEREN(int discard, int keep) {
         m->SaveState = SAVE_REMOVED;
         m->UndoState = UNDO_COMMITTED;
         m->select = 0;
+        // Its pins go with this commit; the record keeps its name only.
+        for (PinInfo& pi : m->hMakroPins) pi.hPin = nullptr;
         Forget(m);
         prev = m;
       } else if (m->UndoState == r) {

@@ -57,7 +57,7 @@ inline ModelStruct* AddBlock(const char* name, int left, int top, int inputs = 1
     }
   }
   AppendRecord(L().hModelFirst, L().hModelLast, m);
-  m->hBmp = LoadModelPicture(name);
+  READMODELBMPS(L().hModelFirst);  // blocks of one name share their picture
   return m;
 }
 

@@ -65,7 +65,24 @@ void ModalDialog::typeText(int id, const std::string& text) {
   ++revision_;
 }
 
-void ModalDialog::selectListItem(int id, int index) { setListSelection(id, index); }
+void ModalDialog::selectListItem(int id, int index) {
+  setListSelection(id, index);
+  if (!ended_ && proc_) proc_(*this, DialogEvent::SelectionChanged, id);
+}
+
+void ModalDialog::enter() {
+  const DialogItem* focused = desc_.item(focus_);
+  if (focused && (focused->cls == ItemClass::Button || focused->cls == ItemClass::DefButton)) {
+    command(focused->id);
+    return;
+  }
+  for (const DialogItem& it : desc_.items)
+    if (it.cls == ItemClass::DefButton) {
+      command(it.id);
+      return;
+    }
+  command(BUTTON_OK);
+}
 
 std::string ModalDialog::itemText(int id) const {
   const ItemState* s = stateIfAny(id);
@@ -126,6 +143,59 @@ bool ModalDialog::enabled(int id) const {
 void ModalDialog::enableItem(int id, bool on) {
   state(id).enabled = on;
   ++revision_;
+}
+
+void ModalDialog::setListPainter(int id, ListItemPainter painter) {
+  state(id).painter = std::move(painter);
+  ++revision_;
+}
+
+const ListItemPainter* ModalDialog::listPainter(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s && s->painter ? &s->painter : nullptr;
+}
+
+void ModalDialog::setListItemSize(int id, int width, int height) {
+  ItemState& s = state(id);
+  s.itemWidth = width;
+  s.itemHeight = height;
+  ++revision_;
+}
+
+bool ModalDialog::listItemSize(int id, int& width, int& height) const {
+  const ItemState* s = stateIfAny(id);
+  if (!s || s->itemWidth < 0 || s->itemHeight < 0) return false;
+  width = s->itemWidth;
+  height = s->itemHeight;
+  return true;
+}
+
+void ModalDialog::setItemPixelSize(int id, int width, int height) {
+  ItemState& s = state(id);
+  s.pixelWidth = width;
+  s.pixelHeight = height;
+  ++revision_;
+}
+
+bool ModalDialog::itemPixelSize(int id, int& width, int& height) const {
+  const ItemState* s = stateIfAny(id);
+  if (!s || s->pixelWidth < 0 || s->pixelHeight < 0) return false;
+  width = s->pixelWidth;
+  height = s->pixelHeight;
+  return true;
+}
+
+void ModalDialog::setPixelSize(int width, int height) {
+  pixelWidth_ = width;
+  pixelHeight_ = height;
+  ++revision_;
+}
+
+bool ModalDialog::pixelSize(int& width, int& height) const {
+  if (pixelWidth_ < 0 || pixelHeight_ < 0) return false;
+  width = pixelWidth_;
+  height = pixelHeight_;
+  return true;
 }
 
 void ModalDialog::setFocus(int id) {

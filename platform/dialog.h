@@ -15,6 +15,8 @@
 
 #include "platform/msgbox.h"
 
+class QImage;
+
 namespace platform {
 
 enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox };
@@ -46,8 +48,21 @@ struct DialogDescription {
   const DialogItem* item(int id) const;
 };
 
-// Events a dialog procedure receives.
-enum class DialogEvent { Init, Command, FocusLost };
+// Events a dialog procedure receives. SelectionChanged: the user picked another entry of the list
+// `id` (a double-click on an entry arrives as Command with the list's id).
+enum class DialogEvent { Init, Command, FocusLost, SelectionChanged };
+
+// One entry of an owner-drawn list to be drawn into `target`, an image of the entry's size.
+// Entire draws the whole entry, Selection only what shows the selection, Focus the focus mark.
+enum class ListPaintAction { Entire, Selection, Focus };
+struct ListItemPaint {
+  QImage* target = nullptr;
+  int index = 0;
+  bool selected = false;
+  bool focused = false;
+  ListPaintAction action = ListPaintAction::Entire;
+};
+using ListItemPainter = std::function<void(const ListItemPaint&)>;
 
 class ModalDialog;
 // Returns true when it handled the event.
@@ -73,6 +88,8 @@ class ModalDialog {
   void focusLost(int id);              // an edit lost the focus
   void typeText(int id, const std::string& text);  // the user changed an edit's text
   void selectListItem(int id, int index);          // the user picked a list entry
+  // Enter pressed: a focused push button's command, else the default button's, else OK.
+  void enter();
 
   // --- what dialog procedures call ---
   std::string itemText(int id) const;
@@ -90,6 +107,17 @@ class ModalDialog {
   int focus() const { return focus_; }
   void setFocus(int id);
   void setCaption(const std::string& caption) { desc_.caption = caption; }
+  // Owner-drawn lists: the painter of the entries and the size of one entry (the column width of
+  // a list drawn in columns) in pixels.
+  void setListPainter(int id, ListItemPainter painter);
+  const ListItemPainter* listPainter(int id) const;
+  void setListItemSize(int id, int width, int height);
+  bool listItemSize(int id, int& width, int& height) const;
+  // Sizes in pixels that replace those of the description (a control, the dialog's client area).
+  void setItemPixelSize(int id, int width, int height);
+  bool itemPixelSize(int id, int& width, int& height) const;
+  void setPixelSize(int width, int height);
+  bool pixelSize(int& width, int& height) const;
   void end(int code);
   bool ended() const { return ended_; }
   int result() const { return result_; }
@@ -105,6 +133,9 @@ class ModalDialog {
     int selection = -1;
     bool checked = false;
     bool enabled = true;
+    ListItemPainter painter;
+    int itemWidth = -1, itemHeight = -1;
+    int pixelWidth = -1, pixelHeight = -1;
   };
   ItemState& state(int id);
   const ItemState* stateIfAny(int id) const;
@@ -114,6 +145,7 @@ class ModalDialog {
   WindowHandle owner_;
   std::map<int, ItemState> items_;
   int focus_ = -1;
+  int pixelWidth_ = -1, pixelHeight_ = -1;
   bool ended_ = false;
   int result_ = 0;
   unsigned revision_ = 0;

@@ -13,7 +13,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QStyledItemDelegate>
 
 #include <vector>
 
@@ -44,6 +47,7 @@ class DescribedDialog : public QDialog {
  public:
   DescribedDialog(ModalDialog& model, QWidget* parent) : QDialog(parent), model_(model) {}
   void keyPressEvent(QKeyEvent* e) override {
+    if (detached_) return;
     if (e->key() == Qt::Key_Escape) {
       model_.escape();
       sync();
@@ -61,18 +65,22 @@ class DescribedDialog : public QDialog {
   }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
+    if (detached_) return;
     model_.command(model_.description().closeCommand);
     sync();
   }
   // Shows the dialog's state in the widgets; closes the window when the dialog has ended.
   void sync() {
-    if (syncing_) return;
+    if (syncing_ || detached_) return;
     syncing_ = true;
+    int pw, ph;
+    if (model_.pixelSize(pw, ph) && (width() != pw || height() != ph)) setFixedSize(pw, ph);
     for (QWidget* w : findChildren<QWidget*>()) {
       bool ok = false;
       int id = w->objectName().toInt(&ok);
       if (!ok) continue;
       w->setEnabled(model_.enabled(id));
+      if (model_.itemPixelSize(id, pw, ph) && (w->width() != pw || w->height() != ph)) w->resize(pw, ph);
       std::string text = model_.itemText(id);
       QString qt = QString::fromStdString(text);
       if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -85,6 +93,8 @@ class DescribedDialog : public QDialog {
       } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
         b->setChecked(model_.checked(id));
       } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+        int iw, ih;
+        if (model_.listItemSize(id, iw, ih) && lw->gridSize() != QSize(iw, ih)) lw->setGridSize(QSize(iw, ih));
         const std::vector<std::string>* items = model_.listItemsIfAny(id);
         int n = items ? static_cast<int>(items->size()) : 0;
         bool same = lw->count() == n;
@@ -93,7 +103,8 @@ class DescribedDialog : public QDialog {
           lw->clear();
           for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
         }
-        lw->setCurrentRow(model_.listSelection(id));
+        if (lw->currentRow() != model_.listSelection(id)) lw->setCurrentRow(model_.listSelection(id));
+        if (model_.listPainter(id)) lw->viewport()->update();
       } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
         if (pb->text() != qt) pb->setText(qt);
       }
@@ -103,12 +114,103 @@ class DescribedDialog : public QDialog {
       if (!f->hasFocus()) f->setFocus();
     }
     syncing_ = false;
-    if (model_.ended()) done(model_.result());
+    if (model_.ended()) {
+      if (modeless_) detach();
+      else done(model_.result());
+    }
+  }
+  bool syncing() const { return syncing_; }
+  bool detached() const { return detached_; }
+  bool modeless() const { return modeless_; }
+  void setModeless() { modeless_ = true; }
+  ModalDialog& model() { return model_; }
+  // Lets go of the dialog object and closes the window; nothing of the dialog is called after.
+  void detach() {
+    if (detached_) return;
+    detached_ = true;
+    for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
+    hide();
+    deleteLater();
   }
 
  private:
   ModalDialog& model_;
   bool syncing_ = false;
+  bool modeless_ = false;
+  bool detached_ = false;
+};
+
+// Draws the entries of an owner-drawn list through the dialog's painter.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  OwnerDrawDelegate(DescribedDialog* dlg, int id, QObject* parent) : QStyledItemDelegate(parent), dlg_(dlg), id_(id) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (dlg_->detached()) return;
+    const ListItemPainter* draw = dlg_->model().listPainter(id_);
+    if (!draw) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ListItemPaint request;
+    request.target = &image;
+    request.index = index.row();
+    request.selected = (option.state & QStyle::State_Selected) != 0;
+    request.focused = (option.state & QStyle::State_HasFocus) != 0;
+    request.action = ListPaintAction::Entire;
+    (*draw)(request);
+    if (request.focused) {
+      request.action = ListPaintAction::Focus;
+      (*draw)(request);
+    }
+    painter->drawImage(option.rect.topLeft(), image);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    int w, h;
+    if (!dlg_->detached() && dlg_->model().listItemSize(id_, w, h)) return QSize(w, h);
+    return QStyledItemDelegate::sizeHint(option, index);
+  }
+
+ private:
+  DescribedDialog* dlg_;
+  int id_;
+};
+
+// Offers key presses inside a modeless dialog to that dialog before anything else: installed on
+// the application after the message filters, so it runs first.
+class ModelessKeys : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w) return false;
+    auto* dlg = dynamic_cast<DescribedDialog*>(w->window());
+    if (!dlg || !dlg->modeless() || dlg->detached()) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+      bool ok = false;
+      int focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toInt(&ok) : 0;
+      if (ok && dlg->isAncestorOf(QApplication::focusWidget())) dlg->model().setFocus(focused);
+      dlg->model().enter();
+      dlg->sync();
+      return true;
+    }
+    if (ke->key() == Qt::Key_Escape) {
+      dlg->model().escape();
+      dlg->sync();
+      return true;
+    }
+    // Every other key goes straight to the control and up to the dialog, past the filters.
+    QPointer<DescribedDialog> guard(dlg);
+    for (QWidget* t = w; t; t = t->parentWidget()) {
+      ev->accept();
+      if (static_cast<QObject*>(t)->event(ev) && ev->isAccepted()) break;
+      if (!guard || t == dlg) break;
+    }
+    if (guard) dlg->sync();
+    return true;
+  }
 };
 
 // Reports the loss of focus of an edit to the dialog.
@@ -222,8 +324,24 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
       }
       case ItemClass::ListBox: {
         auto* l = new QListWidget(dlg);
-        QObject::connect(l, &QListWidget::currentRowChanged, dlg, [&dialog, id](int row) {
-          if (dialog.listSelection(id) != row) dialog.selectListItem(id, row);
+        if (it.ownerDrawn || it.columns > 1) {
+          l->setItemDelegate(new OwnerDrawDelegate(dlg, id, l));
+          l->setUniformItemSizes(true);
+        }
+        if (it.columns > 1) {
+          // Entries fill a column from the top, then the next one; the list scrolls sideways.
+          l->setFlow(QListView::TopToBottom);
+          l->setWrapping(true);
+          l->setResizeMode(QListView::Adjust);
+          l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
+        QObject::connect(l, &QListWidget::currentRowChanged, dlg, [&dialog, dlg, id](int row) {
+          if (dlg->syncing() || dlg->detached()) return;
+          if (dialog.listSelection(id) != row) {
+            dialog.selectListItem(id, row);
+            dlg->sync();
+          }
         });
         QObject::connect(l, &QListWidget::itemDoubleClicked, dlg, [&dialog, dlg, id]() {
           dialog.command(id);
@@ -247,6 +365,36 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
     }
   }
   return dlg;
+}
+
+WindowHandle ShowModeless(ModalDialog& dialog, WindowHandle owner) {
+  static ModelessKeys* keys = nullptr;
+  if (!keys && qApp) {
+    keys = new ModelessKeys;
+    qApp->installEventFilter(keys);
+  }
+  auto* dlg = static_cast<DescribedDialog*>(BuildDialog(dialog, static_cast<QWidget*>(owner)));
+  dlg->setModeless();
+  dlg->setModal(false);
+  dialog.initialize();
+  dlg->sync();
+  if (dialog.ended()) {
+    delete dlg;
+    return nullptr;
+  }
+  dlg->show();
+  dlg->sync();
+  return static_cast<QWidget*>(dlg);
+}
+
+void CloseModeless(WindowHandle window) {
+  if (auto* dlg = dynamic_cast<DescribedDialog*>(static_cast<QWidget*>(window))) dlg->detach();
+}
+
+void SetWaitCursor(bool on) {
+  if (!qApp) return;
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 int QtResponder::runModal(ModalDialog& dialog) {

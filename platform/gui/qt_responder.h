@@ -20,4 +20,15 @@ class QtResponder : public Responder {
 // procedure ends it. The caller owns the result.
 QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent);
 
+// Shows a dialog modelessly beside its owner: the dialog is initialised and shown, and null is
+// returned when its procedure ended it at once. Key presses inside the window reach the dialog
+// before any message filter (accelerators) sees them; Enter goes to ModalDialog::enter. When the
+// procedure ends the dialog the window closes by itself. The dialog object must outlive the
+// window or CloseModeless.
+WindowHandle ShowModeless(ModalDialog& dialog, WindowHandle owner);
+// Closes a window ShowModeless made; from then on the window calls nothing of its dialog.
+void CloseModeless(WindowHandle window);
+// Shows or takes away the wait cursor.
+void SetWaitCursor(bool on);
+
 }  // namespace platform

@@ -473,6 +473,9 @@ bool Build::BuildIt() {
   bool blmsim = false;
   for (const std::string& d : mk.defines) blmsim = blmsim || d == "BLMSIM_DLL";
   bool linked = mk.blocks == "linked";
+  bool host = false;
+  for (const std::string& d : mk.defines) host = host || d == "HOSTSIM_DLL";
+  if (host && !IsIdentifier(name)) return Fail("the host entries need a layout name that is a C identifier: " + name);
   std::string hb = "/* Written by NMK for this build. */\n#ifndef ZXBUILD_H\n#define ZXBUILD_H\n";
   if (!Adapters(sim, hb)) return false;
 
@@ -548,10 +551,7 @@ bool Build::BuildIt() {
     if (mk.kind == "module") {
       std::string map = buildDir + "exports.map";
       std::string names = "SimulationFunc; InitSimDll;";
-      bool host = false;
-      for (const std::string& d : mk.defines) host = host || d == "HOSTSIM_DLL";
       if (host) {
-        if (!IsIdentifier(name)) return Fail("the host entries need a layout name that is a C identifier: " + name);
         for (const char* s : {"", "Execute", "Reset", "Init", "Clean"}) names += " " + name + s + ";";
       }
       if (!platform::WriteFileAtomically(map, "{\n  global: " + names + "\n  local: *;\n};\n"))

@@ -1,0 +1,53 @@
+// tessel-cli build FILE VARIANT: translates the layout (as the build commands do when the
+// source is not current), runs the make tool for the variant and waits for it. On failure the
+// make tool's error file is shown. Exit status: 0 built, 1 refused or the build failed.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cmd_translate.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "translator/buildctl.h"
+#include "translator/workfiles.h"
+
+namespace {
+
+const char* const kUsage = "build FILE VARIANT   (VARIANT: blmsim, dosexe, simfunc, hostsim, targo)";
+
+struct Variant {
+  const char* name;
+  int id;
+};
+const Variant kVariants[] = {
+    {"blmsim", CMD_BLMSIM}, {"dosexe", CMD_DOSEXE}, {"simfunc", CMD_SIMFUNC}, {"hostsim", CMD_HOSTSIM}, {"targo", CMD_TARGOEXE},
+};
+
+int Build(const cli::Invocation& inv) {
+  std::vector<std::string> plain;
+  for (const std::string& a : inv.args) {
+    if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, kUsage);
+    plain.push_back(a);
+  }
+  if (plain.size() != 2) return cli::UsageError(inv, "a file and a variant are needed", kUsage);
+  int id = 0;
+  for (const Variant& v : kVariants)
+    if (plain[1] == v.name) id = v.id;
+  if (id == 0) return cli::UsageError(inv, "unknown variant " + plain[1], kUsage);
+
+  if (int exit = cli::OpenForTranslating(plain[0])) return exit;
+  std::string dir = WorkFileHooksInUse().openDirectory();
+  int started = (id == CMD_DOSEXE || id == CMD_TARGOEXE) ? DOSCOMPILE(id) : COMPILE(id);
+  cli::CloseTranslated();
+  if (started != 1) return cli::EXIT_REFUSED;
+
+  int status = platform::WaitProgram(LastMakeProgram());
+  if (status == 0) return cli::EXIT_DONE;
+  std::fprintf(inv.err, "tessel-cli: the make tool failed (exit status %d); %s%s:\n", status, dir.c_str(),
+               MAKE_ERROR_FILE);
+  if (auto text = platform::ReadWholeFile(dir + MAKE_ERROR_FILE)) std::fwrite(text->data(), 1, text->size(), inv.err);
+  return cli::EXIT_REFUSED;
+}
+
+}  // namespace
+
+TESSEL_CLI_COMMAND(build, "build", kUsage, "translate a layout if needed and build a variant with the make tool", Build);

@@ -1,0 +1,109 @@
+// tessel-cli translate FILE: writes the generated source, the simulation table, the signal table
+// and the default parameter set of a layout beside it, named after it (FILE.LAY -> FILE.LC,
+// FILE.LST, FILE.LSG, FILE.LPR).
+#include "cli/cmd_translate.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/errorproc.h"
+#include "cli/drawing.h"
+#include "editor/datamod.h"
+#include "editor/layfile.h"
+#include "editor/modelbmps.h"
+#include "params/formfile.h"
+#include "params/parfile.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "translator/buildctl.h"
+#include "translator/workfiles.h"
+
+namespace cli {
+
+namespace {
+std::string g_openDir;
+const uint16_t MSG_NOTHING_TO_TRANSLATE = 312;
+}  // namespace
+
+int OpenForTranslating(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) full = platform::JoinPath(cwd, path);
+  }
+  Layout loaded;
+  if (int exit = LoadDrawing(full, loaded)) return exit;
+  SETLAYOUT(loaded);
+  RECOMPUTELAYOUTFACTS();
+  INIT_PARAM();
+
+  g_openDir = platform::DirectoryOf(full);
+  std::string name = platform::FileNameOf(full);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+
+  WorkFileHooks hooks = WorkFileHooksInUse();
+  hooks.openDirectory = [] { return g_openDir; };
+  SETWORKFILEHOOKS(hooks);
+  BuildCtlHooks build;
+  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
+    return CREATEDEFPARFILE(base, isLayout, layout);
+  };
+  SETBUILDCTLHOOKS(build);
+
+  INIT_FILENEW();
+  SETKINDOFFILE(1);
+  SETLOADFILENAME(name, 0);
+  int kind = SETKINDOFFILE(0);
+  FIND_SIMFILES(kind);
+  if (kind == 0) {
+    ERRORPROC(nullptr, MSG_NOTHING_TO_TRANSLATE, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    CloseTranslated();
+    return EXIT_REFUSED;
+  }
+  if (kind != FILEKIND_LAYOUT) {
+    std::fprintf(stderr, "tessel-cli: %s is not a layout; only layouts are translated here\n", path.c_str());
+    CloseTranslated();
+    return EXIT_REFUSED;
+  }
+  // The default set is written from the drawing as it is now, whatever lies beside it.
+  SETCHANGEPAR(1);
+  return 0;
+}
+
+void CloseTranslated() {
+  Layout layout;
+  GETLAYOUT(layout);
+  FREEMODELBMPS(layout.hModelFirst);
+  FREELAYOUT(layout);
+  SETLAYOUT(Layout{});
+  RECOMPUTELAYOUTFACTS();
+  SETBUILDCTLHOOKS(BuildCtlHooks{});
+}
+
+}  // namespace cli
+
+namespace {
+
+const char* const kUsage = "translate FILE";
+
+int Translate(const cli::Invocation& inv) {
+  std::string path;
+  for (const std::string& a : inv.args) {
+    if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, kUsage);
+    if (!path.empty()) return cli::UsageError(inv, "more than one file", kUsage);
+    path = a;
+  }
+  if (path.empty()) return cli::UsageError(inv, "no file given", kUsage);
+  if (int exit = cli::OpenForTranslating(path)) return exit;
+  int rc = TRANSLATE();
+  cli::CloseTranslated();
+  return rc == 1 ? cli::EXIT_DONE : cli::EXIT_REFUSED;
+}
+
+}  // namespace
+
+TESSEL_CLI_COMMAND(translate, "translate", kUsage,
+                   "write the generated source, the simulation and signal tables and the default parameter set of a layout",
+                   Translate);

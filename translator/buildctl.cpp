@@ -1,0 +1,233 @@
+#include "translator/buildctl.h"
+
+#include <map>
+
+#include "app/errorproc.h"
+#include "editor/datamod.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
+#include "platform/progdir.h"
+#include "translator/codegen.h"
+#include "translator/messages.h"
+#include "translator/workfiles.h"
+
+namespace {
+
+const uint16_t MSG_MAKRO_USED = 323;
+// A make run that writes the product of a run still in progress would race it.
+const char* const kBuildRunning = "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist.";
+const char* const kStartFailed = "Das Programm %s\nkann nicht gestartet werden.";
+
+struct BuildCtlState {
+  BuildCtlHooks hooks;
+  std::map<std::string, platform::ProgramId> running;  // product path -> make run
+  platform::ProgramId last = 0;
+};
+BuildCtlState& State() {
+  static BuildCtlState s;
+  return s;
+}
+
+std::string OpenDirectory() {
+  const WorkFileHooks& h = WorkFileHooksInUse();
+  std::string dir = h.openDirectory ? h.openDirectory() : platform::ProgramDirectory();
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+void WaitCursor(bool on) {
+  if (WorkFileHooksInUse().waitCursor) WorkFileHooksInUse().waitCursor(on);
+}
+
+std::string Substitute(const char* text, const std::string& arg) {
+  std::string t = text;
+  size_t at = t.find("%s");
+  return at == std::string::npos ? t : t.substr(0, at) + arg + t.substr(at + 2);
+}
+
+bool UsedMakroRefuses(const std::string& path) {
+  const WorkFileHooks& h = WorkFileHooksInUse();
+  if (!(ISLOADFILE() && ISCHANGEC() && h.isUsedMakro && h.isUsedMakro(path))) return false;
+  ERRORPROC(h.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+  return true;
+}
+
+// Rewrites the document's default parameter set when the drawing changed or none exists.
+bool DefaultSet(const std::string& base, bool isLayout, const Layout& layout) {
+  if (!ISCHANGEPAR(1) && ISPARTABEXIST()) return true;
+  if (WorkFileHooksInUse().queryFreeParTab) WorkFileHooksInUse().queryFreeParTab();
+  const BuildCtlHooks& h = State().hooks;
+  if (!h.createDefParFile || h.createDefParFile(base, isLayout, layout) == 0) return false;
+  SETCHANGEPAR(0);
+  SETPARTABEXIST(1);
+  return true;
+}
+
+int Start(const MakeCommand& cmd) {
+  if (cmd.args.empty()) return 0;
+  BuildCtlState& s = State();
+  platform::WindowHandle owner = WorkFileHooksInUse().owner;
+  auto it = s.running.find(cmd.product);
+  if (it != s.running.end()) {
+    if (platform::ProgramRunning(it->second)) {
+      platform::MessageBox(owner, Substitute(kBuildRunning, cmd.product), TRANSLATOR_CAPTION,
+                           platform::BOX_OK | platform::BOX_ICONEXCLAMATION);
+      return 0;
+    }
+    s.running.erase(it);
+  }
+  std::string tool = platform::ProgramDirectory() + MAKE_TOOL;
+  platform::ProgramId id = platform::StartProgram(tool, cmd.args);
+  if (id == 0) {
+    platform::MessageBox(owner, Substitute(kStartFailed, tool), TRANSLATOR_CAPTION,
+                         platform::BOX_OK | platform::BOX_ICONSTOP);
+    return 0;
+  }
+  s.running[cmd.product] = id;
+  s.last = id;
+  return 1;
+}
+
+}  // namespace
+
+void SETBUILDCTLHOOKS(const BuildCtlHooks& hooks) { State().hooks = hooks; }
+platform::ProgramId LastMakeProgram() { return State().last; }
+
+MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int id, bool makro,
+                           const std::string& parExt) {
+  MakeCommand c;
+  std::string x = parExt.empty() ? ".LPR" : parExt;
+  std::string doc = std::string(makro ? "Mak=" : "Sim=") + dir + name;
+  std::string makefile, product;
+  bool withExt = false;
+  if (makro) {
+    switch (id) {
+      case CMD_BLMSIM: makefile = "makboj.nmk"; break;
+      case CMD_DOSEXE: makefile = "makdoj.nmk"; break;
+      case CMD_SIMFUNC:
+      case CMD_HOSTSIM: makefile = "makfoj.nmk"; break;
+      case CMD_TARGOEXE: makefile = "makeoj.nmk"; break;
+      default: return c;
+    }
+    product = ".OBJ";
+  } else {
+    switch (id) {
+      case CMD_BLMSIM: makefile = "blmsim.nmk"; product = ".DLL"; break;
+      case CMD_SIMFUNC: makefile = "simfunc.nmk"; product = ".DLL"; withExt = true; break;
+      case CMD_HOSTSIM: makefile = "hostsim.nmk"; product = ".DLL"; withExt = true; break;
+      case CMD_DOSEXE: makefile = "dosexe.nmk"; product = ".EXE"; withExt = true; break;
+      case CMD_TARGOEXE: makefile = "targoexe.nmk"; product = ".EXE"; withExt = true; break;
+      default: return c;
+    }
+  }
+  c.text = std::string(MAKE_TOOL) + " " + "/X " + MAKE_ERROR_FILE + " " + "\"" + doc + "\"";
+  c.args = {MAKE_TOOL, "/X", MAKE_ERROR_FILE, doc};
+  if (withExt) {
+    c.text += " \"ParFileExt=" + x + "\"";
+    c.args.push_back("ParFileExt=" + x);
+  }
+  c.text += " /F " + makefile;
+  c.args.insert(c.args.end(), {"/F", makefile});
+  c.product = dir + name + product;
+  return c;
+}
+
+int MAKEWINDLL(const std::string& name, int id) {
+  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
+}
+int MAKEDOSEXE(const std::string& name, int id) {
+  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
+}
+int MAKEMAKROOBJ(const std::string& name, int id) {
+  return Start(MakeCommandFor(OpenDirectory(), name, id, true, GETPARTABEXT()));
+}
+
+int TRANSLATE() {
+  int kind = SETKINDOFFILE(0);
+  if (kind != FILEKIND_LAYOUT && kind != FILEKIND_MAKRO) return -1;
+  Layout layout;
+  if (State().hooks.getLayout) State().hooks.getLayout(layout);
+  else GETONLYLAYOUTDAT(layout);
+  std::string dir = OpenDirectory();
+  int result = 1;
+  if (kind == FILEKIND_LAYOUT) {
+    std::string parName;
+    GETPARFILENAME(parName, 1);
+    if (!DefaultSet(dir + parName, true, layout)) return 0;
+    WaitCursor(true);
+    if (s_control_c(GETLAYFILENAME(), dir, layout)) {
+      SETLAYCFILE(1);
+      SETCHANGEC(0);
+      SETTRANSLATED(1);
+      SETSIMCODE(1);
+    } else {
+      SETCHANGEC(1);
+      SETTRANSLATED(0);
+      SETSIMCODE(0);
+      result = 2;
+    }
+  } else {
+    std::string name;
+    if (!GETMAKROFILENAME(name)) return 0;
+    if (UsedMakroRefuses(dir + name)) return -1;
+    if (!DefaultSet(dir + name, false, layout)) return 0;
+    WaitCursor(true);
+    const BuildCtlHooks& h = State().hooks;
+    if (h.makroControlC && h.makroControlC(dir, name, layout)) {
+      SETMAKROCFILE(1);
+      SETCHANGEC(0);
+    } else {
+      SETCHANGEC(1);
+      result = 2;
+    }
+  }
+  WaitCursor(false);
+  return result;
+}
+
+namespace {
+
+// The source state after translating when none is current.
+int CurrentSource() {
+  int c = GETCFILE();
+  if (c == -1 || c == 0 || (c == 2 && !ISTRANSLATED())) {
+    TRANSLATE();
+    c = GETCFILE();
+  }
+  return c;
+}
+
+int MakroBuild(int id, bool clearsModule) {
+  std::string name;
+  if (!GETMAKROFILENAME(name)) return 0;
+  if (UsedMakroRefuses(OpenDirectory() + name)) return -1;
+  if (MAKEMAKROOBJ(name, id) != 1) return 0;
+  if (clearsModule) SETDLLSIMCODE(0);
+  return 1;
+}
+
+}  // namespace
+
+int COMPILE(int id) {
+  if (id != CMD_BLMSIM && id != CMD_SIMFUNC && id != CMD_HOSTSIM) return 0;
+  int c = CurrentSource();
+  if (c == 2) {
+    if (MAKEWINDLL(GETLAYFILENAME(), id) != 1) return 0;
+    SETDLLSIMCODE(1);
+    return 1;
+  }
+  if (c == 1) return MakroBuild(id, true);
+  return 0;
+}
+
+int DOSCOMPILE(int id) {
+  if (id != CMD_DOSEXE && id != CMD_TARGOEXE) return 0;
+  int c = CurrentSource();
+  if (c == 2) {
+    if (MAKEDOSEXE(GETLAYFILENAME(), id) != 1) return 0;
+    if (id == CMD_DOSEXE) SETDOSSIMCODE(1);
+    return 1;
+  }
+  if (c == 1) return MakroBuild(id, false);
+  return 0;
+}

@@ -1,0 +1,157 @@
+#include "translator/buildctl.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "editor/datamod.h"
+#include "platform/files.h"
+#include "platform/progdir.h"
+#include "platform/testsupport/scripted_responder.h"
+#include "translator/tests/drawing_builder.h"
+#include "translator/workfiles.h"
+
+using platform::ScriptedResponder;
+
+namespace {
+
+TEST(MakeCommandLine, TextAndArgumentsOfEveryCommand) {
+  struct Case {
+    int id;
+    bool makro;
+    const char* ext;
+    const char* text;
+    const char* product;
+  };
+  const Case cases[] = {
+      {1502, false, "", "NMK.COM /X error.dat \"Sim=/d/LAY\" /F blmsim.nmk", "/d/LAY.DLL"},
+      {1504, false, ".L03", "NMK.COM /X error.dat \"Sim=/d/LAY\" \"ParFileExt=.L03\" /F simfunc.nmk", "/d/LAY.DLL"},
+      {1504, false, "", "NMK.COM /X error.dat \"Sim=/d/LAY\" \"ParFileExt=.LPR\" /F simfunc.nmk", "/d/LAY.DLL"},
+      {1505, false, ".LPR", "NMK.COM /X error.dat \"Sim=/d/LAY\" \"ParFileExt=.LPR\" /F hostsim.nmk", "/d/LAY.DLL"},
+      {1503, false, "", "NMK.COM /X error.dat \"Sim=/d/LAY\" \"ParFileExt=.LPR\" /F dosexe.nmk", "/d/LAY.EXE"},
+      {1506, false, ".L01", "NMK.COM /X error.dat \"Sim=/d/LAY\" \"ParFileExt=.L01\" /F targoexe.nmk", "/d/LAY.EXE"},
+      {1502, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makboj.nmk", "/d/LAY.OBJ"},
+      {1503, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makdoj.nmk", "/d/LAY.OBJ"},
+      {1504, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makfoj.nmk", "/d/LAY.OBJ"},
+      {1505, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makfoj.nmk", "/d/LAY.OBJ"},
+      {1506, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makeoj.nmk", "/d/LAY.OBJ"},
+  };
+  for (const Case& c : cases) {
+    MakeCommand m = MakeCommandFor("/d/", "LAY", c.id, c.makro, c.ext);
+    EXPECT_EQ(m.text, c.text);
+    EXPECT_EQ(m.product, c.product);
+  }
+  MakeCommand m = MakeCommandFor("/a b/\"q\" $x/", "N M", 1504, false, "");
+  EXPECT_EQ(m.args, (std::vector<std::string>{"NMK.COM", "/X", "error.dat", "Sim=/a b/\"q\" $x/N M", "ParFileExt=.LPR",
+                                               "/F", "simfunc.nmk"}));
+  EXPECT_TRUE(MakeCommandFor("/d/", "LAY", 1501, false, "").args.empty());
+}
+
+// A program directory whose NMK.COM is a script that records its arguments, or is missing.
+class BuildCtlTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessel-buildctl-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = std::string(tmpl) + "/";
+    keepProgramDir = platform::ProgramDirectory();
+    platform::SetProgramDirectory(dir);
+    WorkFileHooks hooks;
+    hooks.openDirectory = [this] { return dir; };
+    SETWORKFILEHOOKS(hooks);
+    BuildCtlHooks b;
+    b.getLayout = [this](Layout& l) { l = drawing.layout; };
+    b.createDefParFile = [this](const std::string& base, bool, const Layout&) {
+      defaultSets.push_back(base);
+      return 1;
+    };
+    SETBUILDCTLHOOKS(b);
+    drawing.Block(10, "SPRUNG", 0, 1);
+    drawing.Block(30, "IP_DAU", 1, 0);
+    drawing.Line(40, 11, 31);
+    Layout copy = drawing.layout;
+    SETLAYOUT(copy);
+    INIT_FILENEW();
+    SETKINDOFFILE(1);
+    SETLOADFILENAME("LAY", 0);
+  }
+  void TearDown() override {
+    Layout none;
+    SETLAYOUT(none);
+    SETBUILDCTLHOOKS(BuildCtlHooks{});
+    SETWORKFILEHOOKS(WorkFileHooks{});
+    platform::SetProgramDirectory(keepProgramDir);
+    for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+    ::rmdir(dir.c_str());
+  }
+  void Tool(const std::string& script) {
+    std::ofstream(dir + "NMK.COM") << "#!/bin/sh\n" << script << "\n";
+    ::chmod((dir + "NMK.COM").c_str(), 0755);
+  }
+  std::string dir, keepProgramDir;
+  std::vector<std::string> defaultSets;
+  testdraw::DrawingBuilder drawing;
+  ScriptedResponder responder;
+};
+
+TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
+  Tool("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"");
+  EXPECT_EQ(COMPILE(CMD_BLMSIM), 1);
+  EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  EXPECT_EQ(defaultSets, std::vector<std::string>{dir + "LAY"});
+  EXPECT_TRUE(platform::FileExists(dir + "LAY.LC"));
+  EXPECT_EQ(ISTRANSLATED(), 1);
+  EXPECT_EQ(ISDLLSIMCODE(), 1);
+  auto args = platform::ReadWholeFile(dir + "args");
+  ASSERT_TRUE(args);
+  EXPECT_EQ(*args, "[/X][error.dat][Sim=" + dir + "LAY][/F][blmsim.nmk]");
+
+  // Translated and unchanged: no second translation.
+  platform::DeleteFile(dir + "LAY.LC");
+  EXPECT_EQ(DOSCOMPILE(CMD_DOSEXE), 1);
+  EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  EXPECT_FALSE(platform::FileExists(dir + "LAY.LC"));
+  EXPECT_EQ(ISDOSSIMCODE(), 1);
+  EXPECT_EQ(COMPILE(CMD_DOSEXE), 0) << "not a module command";
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
+TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
+  EXPECT_EQ(COMPILE(CMD_SIMFUNC), 0);
+  EXPECT_EQ(ISDLLSIMCODE(), 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].text.find("NMK.COM"), std::string::npos);
+}
+
+TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
+  Tool("sleep 30");
+  ASSERT_EQ(COMPILE(CMD_BLMSIM), 1);
+  platform::ProgramId first = LastMakeProgram();
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 0) << "the same LAY.DLL";
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].text.find(dir + "LAY.DLL"), std::string::npos);
+  EXPECT_EQ(MAKEDOSEXE("LAY", CMD_DOSEXE), 1) << "another product";
+  ::kill(static_cast<pid_t>(LastMakeProgram()), SIGTERM);
+  platform::WaitProgram(LastMakeProgram());
+  ::kill(static_cast<pid_t>(first), SIGTERM);
+  platform::WaitProgram(first);
+  Tool("exit 0");
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 1) << "the first run has ended";
+  platform::WaitProgram(LastMakeProgram());
+}
+
+TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
+  Tool("exit 0");
+  drawing.Block(50, "PT1", 1, 1);  // a model fed by nothing
+  Layout copy = drawing.layout;
+  SETLAYOUT(copy);
+  EXPECT_EQ(TRANSLATE(), 2);
+  EXPECT_EQ(ISTRANSLATED(), 0);
+  EXPECT_EQ(COMPILE(CMD_BLMSIM), 0);
+  EXPECT_EQ(ISDLLSIMCODE(), 0);
+}
+
+}  // namespace

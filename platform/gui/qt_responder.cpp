@@ -42,6 +42,11 @@ const ButtonText kButtonTexts[] = {{BUTTON_OK, "OK"},       {BUTTON_CANCEL, "Abb
                                    {BUTTON_RETRY, "Wiederholen"}, {BUTTON_IGNORE, "Ignorieren"},
                                    {BUTTON_YES, "Ja"},       {BUTTON_NO, "Nein"}};
 
+int SelectedRow(const QListWidget* l) {
+  QList<QListWidgetItem*> selected = l->selectedItems();
+  return selected.isEmpty() ? -1 : l->row(selected.first());
+}
+
 // The dialog window: forwards Escape and the window manager's close to the dialog's commands.
 class DescribedDialog : public QDialog {
  public:
@@ -103,7 +108,11 @@ class DescribedDialog : public QDialog {
           lw->clear();
           for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
         }
-        if (lw->currentRow() != model_.listSelection(id)) lw->setCurrentRow(model_.listSelection(id));
+        int want = model_.listSelection(id);
+        if (SelectedRow(lw) != want) {
+          if (want < 0) lw->clearSelection();
+          else lw->setCurrentRow(want);
+        }
         if (model_.listPainter(id)) lw->viewport()->update();
       } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
         if (pb->text() != qt) pb->setText(qt);
@@ -336,8 +345,11 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
           l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
-        QObject::connect(l, &QListWidget::currentRowChanged, dlg, [&dialog, dlg, id](int row) {
+        // The selection, not the current row: a list that gets the focus marks its first entry
+        // current without anybody having picked it.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, dlg, [&dialog, dlg, l, id]() {
           if (dlg->syncing() || dlg->detached()) return;
+          int row = SelectedRow(l);
           if (dialog.listSelection(id) != row) {
             dialog.selectListItem(id, row);
             dlg->sync();

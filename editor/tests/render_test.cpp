@@ -23,12 +23,8 @@ QImage Blank41x37() {
   return img;
 }
 
-platform::Picture& Pic(const char* name) {
-  static std::map<std::string, platform::Picture*> loaded;
-  auto& p = loaded[name];
-  if (!p) p = platform::LoadPicture(name);
-  return *p;
-}
+using PicturePtr = std::unique_ptr<platform::Picture, void (*)(platform::Picture*)>;
+PicturePtr Pic(const char* name) { return PicturePtr(platform::LoadPicture(name), platform::DestroyPicture); }
 }  // namespace
 
 TEST_F(Rendering, PicturesHaveTheirSizesAndRingsOnTheGrid) {
@@ -43,25 +39,26 @@ TEST_F(Rendering, PicturesHaveTheirSizesAndRingsOnTheGrid) {
       {"butt5b", 32, 32, -1, -1}, {"DEFMODEL", 41, 37, -1, -1}, {"BEGRENZ", 41, 37, -1, -1},
   };
   for (const Case& c : cases) {
-    platform::Picture& p = Pic(c.name);
-    EXPECT_EQ(p.width(), c.w) << c.name;
-    EXPECT_EQ(p.height(), c.h) << c.name;
+    PicturePtr p = Pic(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->width(), c.w) << c.name;
+    EXPECT_EQ(p->height(), c.h) << c.name;
     if (c.ringX >= 0) {
-      EXPECT_EQ(p.image().pixel(c.ringX, c.ringY) & 0xFFFFFF, BLACK) << c.name << " centre dot";
-      EXPECT_EQ(p.image().pixel(c.ringX + 3, c.ringY) & 0xFFFFFF, BLUE) << c.name << " ring";
-      EXPECT_EQ(p.image().pixel(c.ringX + 1, c.ringY + 1) & 0xFFFFFF, WHITE) << c.name << " inside the ring";
+      EXPECT_EQ(p->image().pixel(c.ringX, c.ringY) & 0xFFFFFF, BLACK) << c.name << " centre dot";
+      EXPECT_EQ(p->image().pixel(c.ringX + 3, c.ringY) & 0xFFFFFF, BLUE) << c.name << " ring";
+      EXPECT_EQ(p->image().pixel(c.ringX + 1, c.ringY + 1) & 0xFFFFFF, WHITE) << c.name << " inside the ring";
     }
   }
   // Every block picture is drawn: no two look alike and none is blank.
   std::vector<QImage> seen;
   for (const char* name : kModelPictureNames) {
-    QImage img = Pic(name).image();
+    QImage img = Pic(name)->image();
     EXPECT_NE(img, Blank41x37()) << name;
     for (const QImage& other : seen) EXPECT_NE(img, other) << name;
     seen.push_back(img);
   }
   // The grid tile has a dot exactly at every grid point.
-  const QImage& grid = Pic("Raster").image();
+  const QImage grid = Pic("Raster")->image();
   int dots = 0;
   for (int y = 0; y < grid.height(); ++y)
     for (int x = 0; x < grid.width(); ++x)
@@ -104,7 +101,7 @@ TEST_F(Rendering, IdentifierLabelShowsFiveDigits) {
   Render().labels = true;
   screen.repaintAll();
   int x = 115 + 9, y = 115 + 6;
-  EXPECT_TRUE(ShowsPicture(screen, Pic("char_id"), x, y));
+  EXPECT_TRUE(ShowsPicture(screen, *Pic("char_id"), x, y));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsPicture(screen, *GETPINNRBMP(0), x + 8 + 4 * i, y)) << i;
   EXPECT_TRUE(ShowsPicture(screen, *GETPINNRBMP(7), x + 8 + 16, y));
   EXPECT_EQ(screen.at(x - 2, y - 2), GREEN);
@@ -112,7 +109,7 @@ TEST_F(Rendering, IdentifierLabelShowsFiveDigits) {
   EXPECT_EQ(screen.at(x + 27, y + 5), WHITE);
   Render().labels = false;
   screen.repaintAll();
-  EXPECT_FALSE(ShowsPicture(screen, Pic("char_id"), x, y));
+  EXPECT_FALSE(ShowsPicture(screen, *Pic("char_id"), x, y));
 }
 
 TEST_F(Rendering, LinesGetAnArrowFromTwelvePixelsOn) {
@@ -133,7 +130,7 @@ TEST_F(Rendering, LinesGetAnArrowFromTwelvePixelsOn) {
     EXPECT_EQ(screen.at(r.left + 1, r.top + 5), BLUE);
     EXPECT_EQ(screen.at(r.left + 1, r.top + 2), WHITE);
     int ax = r.left + (r.right - r.left) / 2;
-    EXPECT_EQ(ShowsPicture(screen, Pic("RPfeil"), ax, r.top), c.arrow) << c.length;
+    EXPECT_EQ(ShowsPicture(screen, *Pic("RPfeil"), ax, r.top), c.arrow) << c.length;
   }
 }
 

@@ -16,7 +16,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -85,6 +88,20 @@ unsigned MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 
 class SysWindow;
 SysWindow* FromHandle(WindowHandle h);
+
+QPointer<QWidget> g_capture;
+bool g_clipped = false;
+int g_clip[4] = {0, 0, 0, 0};
+Clock g_clock = nullptr;
+
+// A client point as the procedure sees it: inside the cursor confinement, if there is one.
+QPoint Confined(QWidget* client, QPoint p) {
+  if (!g_clipped) return p;
+  QPoint g = client->mapToGlobal(p);
+  g.setX(std::clamp(g.x(), g_clip[0], std::max(g_clip[0], g_clip[2] - 1)));
+  g.setY(std::clamp(g.y(), g_clip[1], std::max(g_clip[1], g_clip[3] - 1)));
+  return client->mapFromGlobal(g);
+}
 
 // The client area of a window: what the procedure paints and where mouse messages come from.
 class ClientArea : public QWidget {
@@ -265,7 +282,7 @@ void ClientArea::mousePressEvent(QMouseEvent* e) {
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  QPoint p = e->position().toPoint();
+  QPoint p = Confined(this, e->position().toPoint());
   owner_->send(Msg::LButtonUp, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
 }
 
@@ -278,7 +295,7 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* e) {
-  QPoint p = e->position().toPoint();
+  QPoint p = Confined(this, e->position().toPoint());
   owner_->send(Msg::MouseMove, MouseFlags(e->buttons(), e->modifiers()), PackPoint(p.x(), p.y()));
 }
 
@@ -733,6 +750,80 @@ void OpenMenuPopup(WindowHandle window, int index) {
   if (!sys || !sys->menuBar_) return;
   auto menus = sys->menuBar_->findChildren<QMenu*>();
   if (index >= 0 && index < static_cast<int>(menus.size())) emit menus[index]->aboutToShow();
+}
+
+void SetCapture(WindowHandle window) {
+  if (g_capture) g_capture->releaseMouse();
+  g_capture = nullptr;
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  QWidget* target = ClientOf(window);
+  if (!target) target = w;
+  g_capture = target;
+  if (target->isVisible()) target->grabMouse();
+}
+
+void ReleaseCapture() {
+  if (g_capture) g_capture->releaseMouse();
+  g_capture = nullptr;
+}
+
+WindowHandle GetCapture() {
+  if (!g_capture) return nullptr;
+  QWidget* w = g_capture.data();
+  if (dynamic_cast<ClientArea*>(w)) return w->parentWidget();
+  return w;
+}
+
+void ClipCursor(const int* r) {
+  g_clipped = r != nullptr;
+  for (int i = 0; i < 4; ++i) g_clip[i] = r ? r[i] : 0;
+}
+
+bool GetClipCursor(int* r) {
+  if (r)
+    for (int i = 0; i < 4; ++i) r[i] = g_clip[i];
+  return g_clipped;
+}
+
+void ClientToScreen(WindowHandle window, int& x, int& y) {
+  QWidget* c = ClientOf(window);
+  if (!c) return;
+  QPoint g = c->mapToGlobal(QPoint(x, y));
+  x = g.x();
+  y = g.y();
+}
+
+void BackingChanged(WindowHandle window, const int* r) {
+  auto* sys = AsSys(window);
+  if (!sys) return;
+  if (r) sys->client_->update(QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1)));
+  else sys->client_->update();
+}
+
+void RepaintNow(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  if (auto* sys = AsSys(window)) {
+    sys->flushPaint();
+    sys->client_->repaint();
+  } else {
+    w->repaint();
+  }
+}
+
+void SetClock(Clock clock) { g_clock = clock; }
+
+uint64_t TickCount() {
+  if (g_clock) return g_clock();
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void WaitMilliseconds(unsigned ms) {
+  const uint64_t start = TickCount();
+  while (TickCount() - start < ms)
+    if (!g_clock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 QWidget* WidgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }

@@ -200,6 +200,30 @@ bool IsMenuItemChecked(WindowHandle window, int command);
 // Opens the popup with that index as a user would (sends InitMenu) and returns; tests use it.
 void OpenMenuPopup(WindowHandle window, int index);
 
+// The mouse capture: every mouse message goes to the capturing window until it is released.
+void SetCapture(WindowHandle window);
+void ReleaseCapture();
+WindowHandle GetCapture();
+// Confines the cursor to a screen rectangle (left, top, right, bottom; null releases it). Where
+// the platform cannot hold the pointer, mouse points outside are reported at the nearest edge.
+void ClipCursor(const int* rect4);
+// The confinement in force: false when there is none.
+bool GetClipCursor(int* rect4);
+// The screen position of a client point of a window.
+void ClientToScreen(WindowHandle window, int& x, int& y);
+// The window's backing image changed inside the client rectangle (null: all) outside of a paint
+// request: show it as it is, without asking the procedure to paint.
+void BackingChanged(WindowHandle window, const int* rect4);
+// Repaints a window or control at once (its procedure paints before this returns).
+void RepaintNow(WindowHandle window);
+
+// A millisecond tick count. Tests replace the clock; null puts the monotonic clock back.
+using Clock = uint64_t (*)();
+void SetClock(Clock clock);
+uint64_t TickCount();
+// Waits until the clock has advanced by `ms`, handling no input meanwhile.
+void WaitMilliseconds(unsigned ms);
+
 // The Qt widget behind a window (for the GUI front end's own use).
 QWidget* WidgetOf(WindowHandle window);
 

@@ -95,6 +95,18 @@ class ModelManTest : public testing::Test {
   std::string dir_;
 };
 
+// A pin of block `owner` as a drawing holds it: inputs name their block in hOut, outputs in hIn.
+PinStruct* NewBlockPin(uint16_t id, Rect16 place, uint8_t type, uint8_t side, ModelStruct* owner) {
+  auto* p = new PinStruct{};
+  p->info.ID = id;
+  p->info.place = place;
+  p->info.PinType = type;
+  p->info.PinSide = side;
+  p->info.PinToObject = KIND_MODEL;
+  (type == PIN_INPUT ? p->info.hOut : p->info.hIn) = owner;
+  return p;
+}
+
 std::vector<Rect16> PinPlaces(const PinStruct* first) {
   std::vector<Rect16> out;
   for (const PinStruct* p = first; p; p = p->hNext) out.push_back(p->info.place);
@@ -201,20 +213,8 @@ TEST_F(ModelManTest, DuplicatingTheSelectedBlockPreparesItsCopyAndPostsOnce) {
   SetFieldText(m->info.ModelName, "PT1");
   SetFieldText(m->info.ModelText, "Verzoegerung");
   m->info.PinCount = 2;
-  auto* in = new PinStruct{};
-  in->info.ID = 5;
-  in->info.place = R(85, 229, 102, 238);
-  in->info.PinType = PIN_INPUT;
-  in->info.PinSide = SIDE_LEFT;
-  in->info.PinToObject = KIND_MODEL;
-  in->info.hOut = m;
-  auto* out = new PinStruct{};
-  out->info.ID = 6;
-  out->info.place = R(107, 241, 116, 260);
-  out->info.PinType = PIN_OUTPUT;
-  out->info.PinSide = SIDE_BOTTOM;
-  out->info.PinToObject = KIND_MODEL;
-  out->info.hIn = m;
+  PinStruct* in = NewBlockPin(5, R(85, 229, 102, 238), PIN_INPUT, SIDE_LEFT, m);
+  PinStruct* out = NewBlockPin(6, R(107, 241, 116, 260), PIN_OUTPUT, SIDE_BOTTOM, m);
   in->hNext = out;
   m->hModelPins.resize(2);
   m->hModelPins[0].PinNr = 1;

@@ -8,6 +8,7 @@
 #include "app/wiring.h"
 #include "app/errorproc.h"
 #include "app/startup.h"
+#include "documents/modelman.h"
 #include "editor/buttonmod.h"
 #include "editor/datamod.h"
 #include "editor/gui/editorwindows.h"
@@ -111,6 +112,8 @@ void InitModules(platform::WindowHandle mainWindow) {
     platform::SendMessage(mainWindow, Msg::Close, 0, 0);
     return;
   }
+  INIT_MODELMAN();   // 4. program directory for the block libraries
+  ModelMan().hWndMain = mainWindow;
   INIT_DATAMOD();    // 6. empty drawing lists
   INIT_BUTTONMOD();  // 8. tool state
   INIT_MENUMOD();    // 9. menu state
@@ -120,7 +123,7 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_PARAM();      // 14. the form file's directory
 }
 
-void ExitModules() {}
+void ExitModules() { EXIT_MODELMAN(); }
 
 long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
   using namespace platform;

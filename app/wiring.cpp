@@ -2,6 +2,8 @@
 
 #include "app/menu.h"
 #include "app/winmain.h"
+#include "documents/gui/modelman_gui.h"
+#include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "translator/workfiles.h"
 
@@ -36,5 +38,7 @@ void WireModules() {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = App().hWndMain;
   SETWORKFILEHOOKS(hooks);
+  InstallModelManWindowHooks();
+  ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
   RegisterFrameCommands();
 }

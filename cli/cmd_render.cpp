@@ -1,0 +1,108 @@
+// tessel-cli render: draws a layout or macro as the drawing window shows it at origin (0, 0),
+// over the whole surface, into a PNG file; or the overview as the window shows it.
+#include <QImage>
+#include <QString>
+
+#include <charconv>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/drawing.h"
+#include "editor/bmpman.h"
+#include "editor/datamod.h"
+#include "editor/editmod.h"
+#include "editor/modelbmps.h"
+#include "editor/pictures.h"
+#include "editor/render.h"
+#include "platform/drawcontext.h"
+
+namespace {
+
+const char* kUsage = "render FILE -o OUT.png [--grid] [--ids] [--overview [--size WxH]]";
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto a = std::from_chars(s.data(), s.data() + x, w);
+  auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+  return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() && b.ptr == s.data() + s.size() &&
+         w > 0 && h >= 0 && w <= 10000 && h <= 10000;
+}
+
+int RenderCommand(const cli::Invocation& inv) {
+  std::string in, out;
+  bool grid = false, ids = false, overview = false;
+  int width = 1199, height = 803;  // the overview at half the surface's height
+  for (size_t i = 0; i < inv.args.size(); ++i) {
+    const std::string& a = inv.args[i];
+    if (a == "-o" || a == "--size") {
+      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, a + " needs a value", kUsage);
+      const std::string& v = inv.args[++i];
+      if (a == "-o") out = v;
+      else if (!ParseSize(v, width, height)) return cli::UsageError(inv, "size must be WxH", kUsage);
+    } else if (a == "--grid") {
+      grid = true;
+    } else if (a == "--ids") {
+      ids = true;
+    } else if (a == "--overview") {
+      overview = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return cli::UsageError(inv, "unknown option " + a, kUsage);
+    } else if (in.empty()) {
+      in = a;
+    } else {
+      return cli::UsageError(inv, "more than one file", kUsage);
+    }
+  }
+  if (in.empty()) return cli::UsageError(inv, "no file given", kUsage);
+  if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT.png)", kUsage);
+
+  platform::EnsureDrawingApplication();
+  RegisterEditorPictures();
+  Layout layout;
+  if (int rc = cli::LoadDrawing(in, layout)) return rc;
+  INIT_DATAMOD();
+  SETLAYOUT(layout);
+  RECOMPUTELAYOUTFACTS();
+  INIT_BMPMAN();
+  LADEBITMAPS();
+  ERZEUGEPENBRUSHFONT();
+  Render().grid = grid;
+  Render().labels = ids;
+
+  QImage image(overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT,
+               QImage::Format_RGB32);
+  int rc = cli::EXIT_DONE;
+  if (image.isNull()) {
+    std::fprintf(inv.err, "tessel-cli: not enough memory for the picture\n");
+    rc = cli::EXIT_REFUSED;
+  } else {
+    image.fill(0xFFFFFFFFu);
+    platform::DrawContext dc(&image);
+    if (overview) {
+      UEBERSICHTZEICHNEN(dc, width, height);
+    } else {
+      RASTERZEICHNEN(dc, nullptr);
+      ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
+    }
+    if (!image.save(QString::fromStdString(out), "PNG")) {
+      std::fprintf(inv.err, "tessel-cli: cannot write %s\n", out.c_str());
+      rc = cli::EXIT_USAGE;
+    }
+  }
+  Layout open;
+  GETONLYLAYOUTDAT(open);
+  FREEMODELBMPS(open.hModelFirst);
+  FREELAYOUT(open);
+  SETLAYOUTSTRUCTEMPTY(open);
+  SETLAYOUT(open);
+  ENTFERNEPENBRUSHFONT();
+  ENTFERNEBITMAPS();
+  EXIT_BMPMAN();
+  return rc;
+}
+
+}  // namespace
+
+TESSEL_CLI_COMMAND(render, "render", "render FILE -o OUT.png [--grid] [--ids] [--overview]",
+                   "draw a layout or macro as the editor shows it into a PNG file", RenderCommand);

@@ -22,6 +22,15 @@ const QColor kDarkGrey(128, 128, 128);
 const QColor kDarkRed(128, 0, 0);
 const QColor kYellow(255, 255, 0);
 
+// The fonts of the pictures: without antialiasing, so the pictures keep to their few colours.
+QFont PictureFont(int pixels, const char* family = "DejaVu Sans") {
+  QFont f(family);
+  f.setPixelSize(pixels);
+  f.setBold(true);
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
 QImage Blank(int w, int h) {
   QImage img(w, h, QImage::Format_RGB32);
   img.fill(kWhite);
@@ -183,11 +192,7 @@ struct BlockCanvas {
     p.setPen(QPen(kBlack, 1));
   }
   void label(const char* text, int size = 9, int y = 10, bool centred = false) {
-    QFont f("DejaVu Sans");
-    f.setPixelSize(size);
-    f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
+    p.setFont(PictureFont(size));
     p.setPen(kBlack);
     if (centred) p.drawText(QRect(1, 1, 39, 35), Qt::AlignCenter, text);
     else p.drawText(3, y, text);
@@ -242,11 +247,7 @@ void PaintPT1(BlockCanvas& c) {
 void PaintGate(BlockCanvas& c, const char* sign, bool inverted) {
   c.p.setPen(kBlack);
   c.p.drawRect(10, 5, 18, 26);
-  QFont f("DejaVu Sans");
-  f.setPixelSize(12);
-  f.setBold(true);
-  f.setStyleStrategy(QFont::NoAntialias);
-  c.p.setFont(f);
+  c.p.setFont(PictureFont(12));
   c.p.drawText(QRect(10, 5, 19, 27), Qt::AlignCenter, sign);
   if (inverted) {
     c.p.setBrush(kWhite);
@@ -260,11 +261,7 @@ void PaintNOT(BlockCanvas& c) { PaintGate(c, "1", true); }
 void PaintCircleSign(BlockCanvas& c, const char* sign) {
   c.p.setPen(QPen(kBlack, 1));
   c.p.drawEllipse(8, 6, 24, 24);
-  QFont f("DejaVu Sans");
-  f.setPixelSize(18);
-  f.setBold(true);
-  f.setStyleStrategy(QFont::NoAntialias);
-  c.p.setFont(f);
+  c.p.setFont(PictureFont(18));
   c.p.drawText(QRect(8, 6, 25, 25), Qt::AlignCenter, QString::fromUtf8(sign));
 }
 void PaintADD(BlockCanvas& c) { PaintCircleSign(c, "+"); }
@@ -281,11 +278,7 @@ void PaintWURZEL(BlockCanvas& c) {
   c.p.setPen(QPen(kBlack, 1));
   c.lines({7, 20, 11, 18, 16, 29, 22, 8, 35, 8});
   c.label("x", 11, 22);
-  QFont f("DejaVu Sans");
-  f.setPixelSize(12);
-  f.setBold(true);
-  f.setStyleStrategy(QFont::NoAntialias);
-  c.p.setFont(f);
+  c.p.setFont(PictureFont(12));
   c.p.drawText(24, 22, "x");
 }
 void PaintABSG(BlockCanvas& c) {
@@ -333,11 +326,7 @@ QImage DefaultModelPicture() {
   c.p.setPen(kBlue);
   c.p.drawRect(1, 1, 38, 34);
   c.p.setPen(kBlue);
-  QFont f("DejaVu Sans");
-  f.setPixelSize(22);
-  f.setBold(true);
-  f.setStyleStrategy(QFont::NoAntialias);
-  c.p.setFont(f);
+  c.p.setFont(PictureFont(22));
   c.p.drawText(QRect(1, 1, 39, 35), Qt::AlignCenter, "?");
   c.p.end();
   return c.img;
@@ -390,11 +379,7 @@ void ButtonIcon(QPainter& p, int slot, const QColor& ink, int off) {
       break;
     }
     case 3: {  // insert a text: a large T with a caret
-      QFont f("DejaVu Serif");
-      f.setPixelSize(20);
-      f.setBold(true);
-      f.setStyleStrategy(QFont::NoAntialias);
-      p.setFont(f);
+      p.setFont(PictureFont(20, "DejaVu Serif"));
       p.drawText(QRect(3, 4, 22, 24), Qt::AlignCenter, "T");
       p.drawLine(24, 8, 24, 24);
       break;

@@ -71,6 +71,13 @@ QString Decode(std::string_view bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The picture's pixels as 32-bit words: the picture itself, or a converted copy kept in `holder`.
+const QImage* As32(const QImage& src, QImage& holder) {
+  if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32) return &src;
+  holder = src.convertToFormat(QImage::Format_RGB32);
+  return &holder;
+}
+
 }  // namespace
 
 std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height) {
@@ -283,11 +290,7 @@ void DrawContext::copyBlit(const Picture& picture, int x, int y, int srcLeft, in
   QRect d = QRect(dx, dy, s.width(), s.height()) & QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
   if (b.empty() || d.isEmpty()) return;
   QImage converted;
-  const QImage* from = &src;
-  if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
-    converted = src.convertToFormat(QImage::Format_RGB32);
-    from = &converted;
-  }
+  const QImage* from = As32(src, converted);
   for (int row = d.top(); row <= d.bottom(); ++row) {
     const auto* in = reinterpret_cast<const QRgb*>(from->constScanLine(s.top() + row - dy)) + s.left() + (d.left() - dx);
     auto* out = reinterpret_cast<QRgb*>(target_->scanLine(row)) + d.left();
@@ -303,11 +306,7 @@ void DrawContext::andBlit(const Picture& picture, int x, int y) {
   QRect d = QRect(dx, dy, src.width(), src.height()) & QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
   if (b.empty() || d.isEmpty()) return;
   QImage converted;
-  const QImage* from = &src;
-  if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
-    converted = src.convertToFormat(QImage::Format_RGB32);
-    from = &converted;
-  }
+  const QImage* from = As32(src, converted);
   for (int row = d.top(); row <= d.bottom(); ++row) {
     const auto* in = reinterpret_cast<const QRgb*>(from->constScanLine(row - dy)) + (d.left() - dx);
     auto* out = reinterpret_cast<QRgb*>(target_->scanLine(row)) + d.left();
@@ -320,11 +319,7 @@ void DrawContext::stretchBlit(const Picture& picture, int srcLeft, int srcTop, i
   if (!hasTarget() || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
   const QImage& src = picture.image();
   QImage converted;
-  const QImage* from = &src;
-  if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
-    converted = src.convertToFormat(QImage::Format_RGB32);
-    from = &converted;
-  }
+  const QImage* from = As32(src, converted);
   // Shrinking ANDs the source pixels that fall on one target pixel, so thin dark lines stay
   // visible; growing repeats pixels.
   const int ox = x - originX_, oy = y - originY_;

@@ -70,9 +70,14 @@ void ExpectLinked(const char* when) {
   }
   for (const PinStruct* p = L().hPinFirst; p; p = p->hNext) {
     if (p->UndoState == UNDO_REMOVED) continue;
-    if (LineStruct* in = PinLineIn(p)) EXPECT_TRUE(Listed(L().hLineFirst, in)) << "pin " << p->info.ID;
-    for (int k = 1; k <= 3; ++k)
-      if (LineStruct* out = PinLineOut(p, k)) EXPECT_TRUE(Listed(L().hLineFirst, out)) << "pin " << p->info.ID;
+    if (LineStruct* in = PinLineIn(p)) {
+      EXPECT_TRUE(Listed(L().hLineFirst, in)) << "pin " << p->info.ID;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      if (LineStruct* out = PinLineOut(p, k)) {
+        EXPECT_TRUE(Listed(L().hLineFirst, out)) << "pin " << p->info.ID;
+      }
+    }
     if (p->info.PinToObject == KIND_MODEL) {
       auto* m = static_cast<ModelStruct*>(PinOwner(p));
       ASSERT_TRUE(Listed(L().hModelFirst, m)) << "pin " << p->info.ID;
@@ -109,6 +114,16 @@ class Selecting : public Canvas {
     OSELEKTIEREN(x, y, 1);
     BEWEGERAHMEN(x + dx, y + dy, 0);
     BEWEGEOBJEKTE(x + dx, y + dy);
+  }
+  // What deleting the object under a point does to the records: select it, mark the pending
+  // operation as keeping removed macros, discard the copies.
+  static void DeleteAt(int x, int y) {
+    ASSERT_EQ(OSELEKTIEREN(x, y, 1), 1);
+    EditMod().keep = true;
+    EditMod().startRect = EditMod().selRect;
+    STATUSAKTUALISIEREN(1, 1);
+    EditMod().selRect = Rect16{};
+    EditMod().objectSelected = false;
   }
   ModelStruct *a = nullptr, *b = nullptr;
   LineStruct* line = nullptr;
@@ -410,13 +425,7 @@ TEST_F(Selecting, DeletingASavedMacroKeepsItForTheRegistry) {
   fresh->SaveState = SAVE_INSERTED;
   RECOMPUTELAYOUTFACTS();
   for (int x : {120, 340}) {
-    // What deleting does: select, mark kept, discard the copies; the next click commits.
-    ASSERT_EQ(OSELEKTIEREN(x, 120, 1), 1);
-    EditMod().keep = true;
-    EditMod().startRect = EditMod().selRect;
-    STATUSAKTUALISIEREN(1, 1);
-    EditMod().selRect = Rect16{};
-    EditMod().objectSelected = false;
+    DeleteAt(x, 120);  // the next click commits
     OSELEKTIEREN(700, 500, 1);
     ExpectLinked("deleted");
   }
@@ -439,12 +448,7 @@ TEST_F(Selecting, FreeingTheLastBlockOfANameReleasesItsPicture) {
   RECOMPUTELAYOUTFACTS();
   int pictures = platform::LivePictureCount();
   auto remove = [](int x) {
-    OSELEKTIEREN(x, 120, 1);
-    EditMod().keep = true;
-    EditMod().startRect = EditMod().selRect;
-    STATUSAKTUALISIEREN(1, 1);
-    EditMod().selRect = Rect16{};
-    EditMod().objectSelected = false;
+    DeleteAt(x, 120);
     OSELEKTIEREN(700, 500, 1);
   };
   remove(120);
@@ -458,12 +462,7 @@ TEST_F(Selecting, DeletingAnInputSymbolRenumbersTheOthersAndUndoBringsItBack) {
   MakroIOSymStruct* first = AddSymbol(true, 104, 104, 1);
   MakroIOSymStruct* second = AddSymbol(true, 104, 214, 2);
   RECOMPUTELAYOUTFACTS();
-  ASSERT_EQ(OSELEKTIEREN(110, 110, 1), 1);
-  EditMod().keep = true;
-  EditMod().startRect = EditMod().selRect;
-  STATUSAKTUALISIEREN(1, 1);
-  EditMod().selRect = Rect16{};
-  EditMod().objectSelected = false;
+  DeleteAt(110, 110);
   EXPECT_EQ(second->info.SymbolNr, 1);
   EXPECT_EQ(DataMod().facts.makroInputs, 1);
   WIDERRUFEN();

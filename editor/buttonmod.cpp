@@ -11,14 +11,7 @@ void Redraw(int slot) {
 
 ButtonModState& ButtonMod() { return g_buttons; }
 
-void INIT_BUTTONMOD() {
-  g_buttons.mode = TOOL_SELECT_OBJECTS;
-  // Every button starts enabled; the editor disables what needs a selection when it starts.
-  for (int slot = 0; slot < BUTTON_SLOTS; ++slot) {
-    g_buttons.enabled[slot] = false;
-    BUTTONAKTIVIEREN(1, slot);
-  }
-}
+void INIT_BUTTONMOD() { g_buttons.mode = TOOL_SELECT_OBJECTS; }
 
 void InitButton(platform::WindowHandle button, int slot) {
   if (slot >= 0 && slot < BUTTON_SLOTS) g_buttons.buttonWindows[slot] = button;

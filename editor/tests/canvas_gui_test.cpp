@@ -71,8 +71,11 @@ class Windows : public ::testing::Test {
     INIT_DATAMOD();
     EditMod().hooks = EditorHooks{};
     EditMod().hooks.message = [](uint16_t) {};
-    INIT_BUTTONMOD();
+    // Every button starts enabled (an earlier test may have disabled some); the editor then
+    // disables what needs a selection, in the start-up order.
+    for (int slot = 0; slot < BUTTON_SLOTS; ++slot) BUTTONAKTIVIEREN(1, slot);
     INIT_EDITMOD();
+    INIT_BUTTONMOD();
     INIT_PAINTMOD();
     int cw, ch;
     GetClientSize(paint, cw, ch);

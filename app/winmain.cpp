@@ -9,7 +9,9 @@
 #include "app/errorproc.h"
 #include "app/startup.h"
 #include "documents/modelman.h"
+#include "editor/bmpman.h"
 #include "editor/buttonmod.h"
+#include "editor/editmod.h"
 #include "editor/datamod.h"
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
@@ -37,15 +39,6 @@ long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intpt
   return platform::DefaultWindowProc(window, msg, w, l);
 }
 
-void SetDrawingScrollRanges(platform::WindowHandle child) {
-  int cw, ch;
-  platform::GetClientSize(child, cw, ch);
-  PaintWndResized(cw, ch);
-  platform::SetScrollRange(child, platform::SCROLLBAR_VERT, 0, PaintMod().maxOriginY, false);
-  platform::SetScrollRange(child, platform::SCROLLBAR_HORZ, 0, PaintMod().maxOriginX, false);
-  platform::SetScrollPos(child, platform::SCROLLBAR_VERT, 0, false);
-  platform::SetScrollPos(child, platform::SCROLLBAR_HORZ, 0, false);
-}
 }  // namespace
 
 AppState& App() { return g_app; }
@@ -88,7 +81,6 @@ int InitInstance(int showMode) {
   g_app.hWndChild = CreateWindow(CLASS_PAINT, "Die Zeichenebene", STYLE_CHILD | STYLE_BORDER | STYLE_VSCROLL | STYLE_HSCROLL,
                                  dw.x, dw.y, dw.width, dw.height, g_app.hWndMain, 0);
   if (!g_app.hWndChild) return 0;
-  SetDrawingScrollRanges(g_app.hWndChild);
 
   InitModules(g_app.hWndMain);
 
@@ -112,9 +104,11 @@ void InitModules(platform::WindowHandle mainWindow) {
     platform::SendMessage(mainWindow, Msg::Close, 0, 0);
     return;
   }
+  INIT_BMPMAN();     // 2. pin, digit and macro pictures
   INIT_MODELMAN();   // 4. program directory for the block libraries
   ModelMan().hWndMain = mainWindow;
   INIT_DATAMOD();    // 6. empty drawing lists
+  INIT_EDITMOD();    // 7. editor state
   INIT_BUTTONMOD();  // 8. tool state
   INIT_MENUMOD();    // 9. menu state
   INIT_PAINTMOD();   // 10. scroll origin (0, 0)
@@ -123,7 +117,10 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_PARAM();      // 14. the form file's directory
 }
 
-void ExitModules() { EXIT_MODELMAN(); }
+void ExitModules() {
+  EXIT_BMPMAN();
+  EXIT_MODELMAN();
+}
 
 long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
   using namespace platform;
@@ -218,11 +215,12 @@ int WINMAIN(int argc, char** argv, int showMode) {
     std::fprintf(stderr, "tessel: the window classes could not be registered\n");
     return 1;
   }
+  WireModules();
   if (!InitInstance(showMode)) {
     std::fprintf(stderr, "tessel: the program windows could not be created\n");
     return 1;
   }
-  WireModules();
+  WireMainWindow(g_app.hWndMain);
   LoadAcceleratorTable();
   return platform::RunMessageLoop();
 }

@@ -5,6 +5,8 @@
 #include "documents/gui/modelman_gui.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
+#include "editor/editmod.h"
+#include "platform/gui/window.h"
 #include "translator/workfiles.h"
 
 namespace {
@@ -22,6 +24,8 @@ MenuInputs MenuInputsFromModules() {
   in.simCode = ISSIMCODE() != 0;
   in.isLayout = GETKINDOFFILE() != KIND_MACRO_DOCUMENT;
   in.simulationRunning = GETINSIM() != 0;
+  in.makroViewOpen = ISTMAKROAUF() != 0;
+  in.overviewOn = ISTUEBERSICHTEIN() != 0;
   return in;
 }
 
@@ -30,15 +34,46 @@ void TempParChangeBecomesPermanent() {
   SETTEMPPARCHANGE(0);
 }
 
+// The editor's commands in the menu state.
+void EnableEditorCommand(int command, bool enable) {
+  switch (command) {
+    case CMD_UNDO: SETZEMENUWIDERRUFEN(enable ? 1 : 0); break;
+    case CMD_MAKRO_OPEN: SETZEMENUMAKROAUF(enable ? 1 : 0); break;
+    case CMD_MAKRO_CLOSE: SETZEMENUMAKROZU(enable ? 1 : 0); break;
+    default: break;
+  }
+}
+
+void PostToMainWindow(int command) {
+  if (App().hWndMain) platform::PostMessage(App().hWndMain, platform::Msg::Command, static_cast<uintptr_t>(command), 0);
+}
+
+void WireEditor() {
+  EditorHooks& h = EditMod().hooks;
+  h.enableCommand = EnableEditorCommand;
+  h.setChangeC = SETCHANGEC;
+  h.setTempParChange = SETTEMPPARCHANGE;
+  h.getTempParChange = GETTEMPPARCHANGE;
+  h.setParObjSelect = SETZEPAROBJSELECT;
+  h.isParTabSelected = ISPARTABSELECTED;
+  h.getInSim = GETINSIM;
+  h.getShowNode = GETSHOWNODE;
+  h.command = PostToMainWindow;
+}
+
 }  // namespace
 
 void WireModules() {
+  WireEditor();
   GatherMenuInputs = MenuInputsFromModules;
   MakeTempParChangePermanent = TempParChangeBecomesPermanent;
-  WorkFileHooks hooks = WorkFileHooksInUse();
-  hooks.owner = App().hWndMain;
-  SETWORKFILEHOOKS(hooks);
   InstallModelManWindowHooks();
   ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
   RegisterFrameCommands();
+}
+
+void WireMainWindow(platform::WindowHandle mainWindow) {
+  WorkFileHooks hooks = WorkFileHooksInUse();
+  hooks.owner = mainWindow;
+  SETWORKFILEHOOKS(hooks);
 }

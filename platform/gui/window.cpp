@@ -749,7 +749,7 @@ void OpenMenuPopup(WindowHandle window, int index) {
   auto* sys = AsSys(window);
   if (!sys || !sys->menuBar_) return;
   auto menus = sys->menuBar_->findChildren<QMenu*>();
-  if (index >= 0 && index < static_cast<int>(menus.size())) emit menus[index]->aboutToShow();
+  if (index >= 0 && index < static_cast<int>(menus.size())) Q_EMIT menus[index]->aboutToShow();
 }
 
 void SetCapture(WindowHandle window) {

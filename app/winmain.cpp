@@ -5,6 +5,7 @@
 #include "app/about.h"
 #include "app/commands.h"
 #include "app/menu.h"
+#include "app/startdoc.h"
 #include "app/wiring.h"
 #include "app/errorproc.h"
 #include "app/startup.h"
@@ -221,6 +222,9 @@ int WINMAIN(int argc, char** argv, int showMode) {
     return 1;
   }
   WireMainWindow(g_app.hWndMain);
+  platform::SetWindowText(g_app.hWndMain, DocumentTitle(""));
+  if (!g_app.startDocument.empty() && OpenStartDocument(g_app.hWndMain, g_app.startDocument) == 0)
+    platform::InvalidateRect(g_app.hWndChild, nullptr, true);
   LoadAcceleratorTable();
   return platform::RunMessageLoop();
 }

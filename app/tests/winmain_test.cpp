@@ -13,6 +13,7 @@
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
+#include "platform/files.h"
 #include "platform/gui/window.h"
 #include "platform/testsupport/scripted_responder.h"
 
@@ -246,4 +247,37 @@ TEST(StartupFailure, EndsWithANonZeroCodeAndOneLine) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(App().hWndMain, nullptr);
   UnregisterAllWindowClasses();
+}
+
+#include "app/startdoc.h"
+#include "editor/datamod.h"
+#include "translator/workfiles.h"
+
+TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_EQ(OpenStartDocument(App().hWndMain, example), 0);
+  int blocks = 0;
+  for (ModelStruct* m = DataMod().layout.hModelFirst; m; m = m->hNext) {
+    ++blocks;
+    EXPECT_NE(m->hBmp, nullptr);
+  }
+  EXPECT_EQ(blocks, 3);
+  EXPECT_EQ(DataMod().idCounter, 9);
+  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + example);
+  EXPECT_EQ(GETLOADFILENAME(), "REGELK");
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
+TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
+  char tmpl[] = "/tmp/tessel-startdoc-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string bad = std::string(tmpl) + "/BAD.LAY";
+  ASSERT_TRUE(WriteFileAtomically(bad, "not a layout at all, but long enough to be read"));
+  EXPECT_EQ(OpenStartDocument(App().hWndMain, bad), -1);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 13");
+  EXPECT_EQ(DataMod().layout.hModelFirst, nullptr);
+  EXPECT_EQ(OpenStartDocument(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
+  EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
+  std::system((std::string("rm -rf ") + tmpl).c_str());
 }

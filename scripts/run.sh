@@ -17,4 +17,9 @@ echo "No display: running the example headless with tessel-cli."
 echo "  listing of every record:           $out/REGELK.txt"
 "$bin/tessel-cli" check "$example" > "$out/REGELK-check.txt"
 echo "  structure check and calc. order:   $out/REGELK-check.txt"
+"$bin/tessel-cli" render "$example" -o "$out/REGELK.png" --grid
+echo "  picture of the drawing:            $out/REGELK.png"
+rm -f "$out/REGELK.LAY" && cp "$example" "$out/REGELK.LAY"
+"$bin/tessel-cli" translate "$out/REGELK.LAY" > /dev/null
+echo "  generated source and tables:       $out/REGELK.LC, .LST, .LSG, .LPR"
 echo "results are in $out/"

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "translator/messages.h"
 #include "translator/order.h"
+#include "translator/simtable.h"
 #include "translator/translator.h"
 
 namespace {
@@ -19,15 +20,6 @@ const char* const kBlank12 = "            ";
 const char* const kBlank16 = "                ";
 const char* const kBlank22 = "                      ";
 const char* const kZeroStart = "\n#if !defined(BLMSIM_DLL)\n{\n\tint i;\n\n\tif (Simulationsschritt == 0L)\n";
-
-std::string FunctionName(const element& e) {
-  std::string name(FieldText(e.name));
-  if (e.typ & ELT_MAKRO) {
-    while (name.size() < 9) name += '_';
-    return name;
-  }
-  return name + "_BLM";
-}
 
 std::string ParamArg(int element) { return "(STAR_OP(param_field+" + std::to_string(element + 1) + "))"; }
 
@@ -51,12 +43,6 @@ void SamplingGuard(std::string& out, int element) {
   out += "#endif\r\n";
 }
 
-// Signal indices of a list, entries 1, 2, ... up to the first -1.
-std::vector<int16_t> ListSignals(const TranslatorState& s, const std::array<int32_t, ELEMENT_LIST_LEN>& list) {
-  std::vector<int16_t> out;
-  for (int k = 1; k < ELEMENT_LIST_LEN && list[k] != -1; ++k) out.push_back(static_cast<int16_t>(s.nodes[list[k]].sig_ind));
-  return out;
-}
 
 // The signal arguments of a model, inputs then outputs; a line break after every fifth.
 void SignalArgs(std::string& out, const TranslatorState& s, const element& e) {

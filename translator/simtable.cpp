@@ -21,6 +21,21 @@ bool HasKennung(std::string_view bytes, const char* kennung, size_t len) {
   return bytes.size() >= len && std::memcmp(bytes.data(), kennung, len) == 0;
 }
 
+int WriteTableFile(const std::string& path, const std::string& bytes, const char* what) {
+  if (platform::WriteFileAtomically(path, bytes)) return 1;
+  s_write_open_error(what);
+  return 0;
+}
+
+int ReadTableFile(const std::string& path, std::string& bytes) {
+  auto data = platform::ReadWholeFile(path);
+  if (!data) return -1;
+  bytes = std::move(*data);
+  return 0;
+}
+
+}  // namespace
+
 // The signal indices of the nodes an element list names, entries 1, 2, ... up to the first -1.
 std::vector<int16_t> ListSignals(const TranslatorState& s, const std::array<int32_t, ELEMENT_LIST_LEN>& list) {
   std::vector<int16_t> out;
@@ -36,21 +51,6 @@ std::string FunctionName(const element& e) {
   }
   return name + "_BLM";
 }
-
-int WriteTableFile(const std::string& path, const std::string& bytes, const char* what) {
-  if (platform::WriteFileAtomically(path, bytes)) return 1;
-  s_write_open_error(what);
-  return 0;
-}
-
-int ReadTableFile(const std::string& path, std::string& bytes) {
-  auto data = platform::ReadWholeFile(path);
-  if (!data) return -1;
-  bytes = std::move(*data);
-  return 0;
-}
-
-}  // namespace
 
 SimTable s_build_simtable(const TranslatorState& state, bool makro) {
   SimTable table;

@@ -120,3 +120,9 @@ int RewriteSignalSaveFlags(const std::string& path, const std::function<bool(int
 
 std::string SimTableName(const std::string& dir, const std::string& base, bool makro);
 std::string SignalTableName(const std::string& dir, const std::string& base, bool makro);
+
+// The name a simulation-table record calls: a block's name + "_BLM", a macro's name padded with
+// '_' to 9 characters.
+std::string FunctionName(const element& e);
+// The signal indices of the nodes an element list names, entries 1, 2, ... up to the first -1.
+std::vector<int16_t> ListSignals(const TranslatorState& s, const std::array<int32_t, ELEMENT_LIST_LEN>& list);

@@ -7,20 +7,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/testsupport/run_cli.h"
+
 namespace {
 struct Result {
   int status;
-  std::string out;
+  std::string out;  // standard output and error together
 };
 Result RunCli(const std::string& args) {
-  std::string cmd = std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/tessel-cli " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int st = pclose(p);
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+  platform::CliRun r = platform::RunTesselCli(args);
+  return {r.status, r.out + r.err};
 }
 }  // namespace
 

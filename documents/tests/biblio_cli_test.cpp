@@ -12,28 +12,12 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/testsupport/run_cli.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(const std::string& args) {
-  std::string errPath = platform::JoinPath(testing::TempDir(), "bib-cli-stderr");
-  std::string cmd = std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/tessel-cli " + args + " 2>" + errPath;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int st = pclose(p);
-  std::string err = platform::ReadWholeFile(errPath).value_or("");
-  std::remove(errPath.c_str());
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, err};
-}
+using Result = platform::CliRun;
+Result RunCli(const std::string& args) { return platform::RunTesselCli(args); }
 
 std::string Write(const std::string& name, const std::string& bytes) {
   std::string path = platform::JoinPath(testing::TempDir(), name);

@@ -14,6 +14,7 @@
 #include "editor/tests/layfile_fixtures.h"
 #include "editor/tests/layfile_support.h"
 #include "platform/files.h"
+#include "platform/testsupport/run_cli.h"
 
 using fx::Bytes;
 using lftest::ReadBytes;
@@ -22,25 +23,8 @@ using lftest::WriteBytes;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result RunCli(const std::string& args) {
-  std::string errPath = TempPath("cli-stderr");
-  std::string cmd = std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/tessel-cli " + args + " 2>" + errPath;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  int st = pclose(p);
-  std::string err = ReadBytes(errPath);
-  std::remove(errPath.c_str());
-  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, err};
-}
+using Result = platform::CliRun;
+Result RunCli(const std::string& args) { return platform::RunTesselCli(args); }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/run_cli.h"
 
 using platform::ScriptedResponder;
 
@@ -384,20 +385,12 @@ TEST(ShippedFormFile, HasAFormForEveryShippedBlock) {
 
 struct CliResult {
   int status = -1;
-  std::string out;
+  std::string out;  // standard output and error together
 };
 
 CliResult RunCli(const std::string& args) {
-  CliResult r;
-  std::string cmd = std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/tessel-cli " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  platform::CliRun r = platform::RunTesselCli(args);
+  return {r.status, r.out + r.err};
 }
 
 TEST_F(FormFileTest, DumpListsEveryFormAndRefusesDamagedFiles) {

@@ -10,17 +10,14 @@
 
 #include "editor/layfile.h"
 #include "platform/files.h"
+#include "platform/testsupport/run_cli.h"
 #include "translator/tests/drawing_builder.h"
 
 using testdraw::DrawingBuilder;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = platform::CliRun;
 
 class CheckCli : public ::testing::Test {
  protected:
@@ -47,21 +44,7 @@ class CheckCli : public ::testing::Test {
     return path;
   }
 
-  Result Run(const std::string& args) {
-    std::string errFile = dir_ + "/stderr.txt";
-    const char* programDir = std::getenv("TESSEL_PROGRAM_DIR");
-    if (!programDir) return {-1, "", "TESSEL_PROGRAM_DIR is not set (run the test through ctest)"};
-    std::string cmd = std::string(programDir) + "/tessel-cli " + args + " 2>" + errFile;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    int st = pclose(p);
-    std::string err = platform::ReadWholeFile(errFile).value_or("");
-    platform::DeleteFile(errFile);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, err};
-  }
+  Result Run(const std::string& args) { return platform::RunTesselCli(args); }
 
   std::string dir_;
 };

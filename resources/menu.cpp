@@ -31,7 +31,17 @@ const std::vector<MenuPopup>& MainMenu() {
         {1204, "Parametersatz &löschen..."},
         {0, ""},
         {1202, "&Block parametrieren..."}}},
-      {"&Compilieren", {{1501, "Layout/Makro &überprüfen"}}},
+      // The build variants have no items of their own in the original menu; here they follow the
+      // check so the builds can be started from the program too.
+      {"&Compilieren",
+       {{1501, "Layout/Makro &überprüfen"},
+        {0, ""},
+        {1502, "Simulationsmodul mit &Blockbibliotheken"},
+        {1504, "Simulationsmodul mit &eingebundenem Blockcode"},
+        {1505, "Modul für ein &Host-Programm"},
+        {0, ""},
+        {1503, "&Programm für die Kommandozeile"},
+        {1506, "Programm für das &Zielsystem"}}},
       {"&Simulieren",
        {{1601, "&Parameter einstellen..."}, {1602, "&Ausgänge selektieren..."}, {0, ""}, {1603, "&Simulieren..."}}},
       {"&Anzeigen",

@@ -10,6 +10,7 @@
 #include "editor/create.h"
 #include "editor/datamod.h"
 #include "editor/editops.h"
+#include "editor/linedraw.h"
 #include "editor/paintwnd.h"
 #include "editor/render.h"
 
@@ -68,6 +69,8 @@ std::vector<PinInfo>* OwnerPins(const PinStruct* p) {
   return nullptr;
 }
 
+}  // namespace
+
 // Points the owner's link to `from` (pin entry or symbol pin) at `to`.
 void RepointOwner(const PinStruct* from, PinStruct* to) {
   void* owner = PinOwner(from);
@@ -100,6 +103,8 @@ void SetLineOut(PinStruct* p, int slot, LineStruct* l) {
     default: break;
   }
 }
+
+namespace {
 
 bool HasLines(const PinStruct* p) {
   if (PinLineIn(p)) return true;
@@ -194,6 +199,8 @@ void DisableSelectionButtons() {
   BUTTONAKTIVIEREN(0, BUTTON_NODEVALUE);
 }
 
+}  // namespace
+
 // Gives up a selection whose preparation failed: the partial work is undone and committed away.
 void RollBackPreparation() {
   ShowEditorMessage(317);
@@ -202,6 +209,8 @@ void RollBackPreparation() {
   RepaintSurface(nullptr, true);
   EDITFUNKTIONRUECKSETZEN(0);
 }
+
+namespace {
 
 int PrepareSelection() {
   try {
@@ -263,6 +272,9 @@ void CancelStartedLine() {
   if (started) {
     if (!RectEmpty(g_edit.rubberRect)) RepaintSurface(&g_edit.rubberRect, true);
     g_edit.rubberRect = Rect16{};
+    // Between the two clicks the window held the mouse; a cancelled line gives it back.
+    if (g_edit.captured) SetCapture(false);
+    if (g_edit.confined) SetConfine(false);
   }
 }
 
@@ -291,6 +303,7 @@ void INIT_EDITMOD() {
   BUTTONAKTIVIEREN(0, BUTTON_NODEVALUE);
   ParObjSelect(0);
   DataMod().endEditOperation = [] { EDITFUNKTIONRUECKSETZEN(0); };
+  INSTALLLINETOOL();
 }
 
 // ---- Hit test and area selection ---------------------------------------------------------------

@@ -45,6 +45,11 @@ struct EditorView {
   void (*update)() = nullptr;
   void (*capture)(bool on) = nullptr;
   void (*confine)(bool on) = nullptr;
+  // The stored origin (PaintMod) was changed by the editor: set the context's origin and the
+  // scroll bar positions to it.
+  void (*originChanged)() = nullptr;
+  // Shows or hides both scroll bars (the overview has none).
+  void (*scrollBars)(bool show) = nullptr;
 };
 
 // What the editor needs of other modules (menu, work-file state, simulation, messages). Every
@@ -68,6 +73,15 @@ struct EditorHooks {
   int (*startHelp)(int topic) = nullptr;
   int (*setHelpCursor)() = nullptr;
   int (*windowHelp)(int area) = nullptr;
+  // Sets the check mark of a menu item (1304 labels, 1305 grid, 1306 overview).
+  void (*checkMenuItem)(int command, bool check) = nullptr;
+  // Hands over the prepared block or macro and its pin list (block insert dialog, macro
+  // insertion); the editor owns them afterwards. Null or an empty result: nothing is pending.
+  void (*getInsertModel)(ModelStruct*& model, PinStruct*& pinFirst, PinStruct*& pinLast) = nullptr;
+  void (*getInsertMakro)(MakroStruct*& makro, PinStruct*& pinFirst, PinStruct*& pinLast) = nullptr;
+  // The information dialogs of the selected block (900) and macro; 1 when one was shown.
+  int (*showBlockInfo)() = nullptr;
+  int (*showMakroInfo)() = nullptr;
 };
 
 struct EditModState {
@@ -134,6 +148,15 @@ void RepaintSurface(const Rect16* rect, bool erase);
 void UpdateSurface();
 void SetCapture(bool on);
 void SetConfine(bool on);
+// Gives up the pending operation after a failure: message 317, the partial work undone and
+// committed away, the window repainted and the editor reset.
+void RollBackPreparation();
+// Links of a pin, by its PinType: the owner's reference to `from` (pin entry or symbol pin)
+// pointed at `to`; the owner link; the entering line; a leaving slot (1 ... 3).
+void RepointOwner(const PinStruct* from, PinStruct* to);
+void SetOwnerLink(PinStruct* p, void* owner);
+void SetLineIn(PinStruct* p, LineStruct* l);
+void SetLineOut(PinStruct* p, int slot, LineStruct* l);
 // Ends a flow line that was started and waits for its end point (clears the line state and
 // repaints where its rubber line was).
 void CancelStartedLine();

@@ -28,6 +28,14 @@ void ToClient(const Rect16& r, int (&out)[4]) {
   out[3] = r.bottom - PaintMod().originY;
 }
 
+void ApplyScrollBars(platform::WindowHandle window) {
+  const PaintModState& s = PaintMod();
+  platform::SetScrollRange(window, platform::SCROLLBAR_VERT, 0, s.maxOriginY, false);
+  platform::SetScrollRange(window, platform::SCROLLBAR_HORZ, 0, s.maxOriginX, false);
+  platform::SetScrollPos(window, platform::SCROLLBAR_VERT, s.originY, true);
+  platform::SetScrollPos(window, platform::SCROLLBAR_HORZ, s.originX, true);
+}
+
 void InstallView() {
   EditorView& v = EditMod().view;
   v.screen = WindowDC;
@@ -46,6 +54,21 @@ void InstallView() {
     platform::InvalidateRect(PaintMod().window, c, erase);
   };
   v.update = [] { platform::UpdateWindow(PaintMod().window); };
+  v.originChanged = [] {
+    WindowDC();
+    platform::SetScrollPos(PaintMod().window, platform::SCROLLBAR_VERT, PaintMod().originY, true);
+    platform::SetScrollPos(PaintMod().window, platform::SCROLLBAR_HORZ, PaintMod().originX, true);
+  };
+  // The platform has no way to hide a scroll bar: without the overview they get their ranges
+  // back, with it they have nothing to scroll.
+  v.scrollBars = [](bool show) {
+    if (show) {
+      ApplyScrollBars(PaintMod().window);
+      return;
+    }
+    platform::SetScrollRange(PaintMod().window, platform::SCROLLBAR_VERT, 0, 0, true);
+    platform::SetScrollRange(PaintMod().window, platform::SCROLLBAR_HORZ, 0, 0, true);
+  };
   v.capture = [](bool on) {
     if (on) platform::SetCapture(PaintMod().window);
     else platform::ReleaseCapture();
@@ -62,14 +85,6 @@ void InstallView() {
     int r[4] = {x + 1, y + 1, x + w - 17, y + h - 17};
     platform::ClipCursor(r);
   };
-}
-
-void ApplyScrollBars(platform::WindowHandle window) {
-  const PaintModState& s = PaintMod();
-  platform::SetScrollRange(window, platform::SCROLLBAR_VERT, 0, s.maxOriginY, false);
-  platform::SetScrollRange(window, platform::SCROLLBAR_HORZ, 0, s.maxOriginX, false);
-  platform::SetScrollPos(window, platform::SCROLLBAR_VERT, s.originY, true);
-  platform::SetScrollPos(window, platform::SCROLLBAR_HORZ, s.originX, true);
 }
 
 uint16_t Hook(uint16_t (*f)()) { return f ? f() : 0; }

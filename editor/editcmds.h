@@ -1,0 +1,43 @@
+// Editing commands on the selection and the view: deleting, the macro view, the search by
+// identifier, the overview, the grid and identifier labels, object information and the modified
+// flag.
+//
+//   ENTFERNEOBJEKTE      deletes the selection (delete button, command 1801)
+//   SELEKTMAKROSICHERN   remembers the selected macro's rectangle before its view is opened
+//   MAKROOEFFNEN         editor side of opening a macro view (command 1301)
+//   MAKROSCHLIESSEN      editor side of closing it again (command 1302); selects the macro
+//   SUCHEOBJEKTMITID     selects the block or macro with an identifier, scrolling to it
+//   GESAMTUEBERSICHT     toggles the overview of the whole surface (command 1306)
+//   RASTER_EIN_AUS       toggles the dot grid (command 1305)
+//   ID_ANZEIGEN          toggles the identifier labels (command 1304)
+//   OBJEKTINFO           information on the selected block or macro (information button)
+//   ZEICHNUNGGEAENDERT   the modified flag; a non-zero argument clears it
+//
+// Menu states go out through the editor's enableCommand hook by command number: 1101 undo,
+// 1301 macro open, 1302 macro close, 1303 search, CMD_FILE_MENU the file menu as a whole and
+// CMD_EXPORT_PRINT export and print; check marks through checkMenuItem (1304, 1305, 1306).
+#pragma once
+
+#include <cstdint>
+
+// Menu flags that stand for more than one item.
+enum : int {
+  CMD_FILE_MENU = 1000,     // the document, translation and simulation items
+  CMD_EXPORT_PRINT = 1008,  // export to the clipboard and printing
+  CMD_SEARCH_ID = 1303,
+  CMD_SHOW_IDS = 1304,
+  CMD_GRID = 1305,
+  CMD_OVERVIEW = 1306,
+};
+
+void ENTFERNEOBJEKTE();
+void SELEKTMAKROSICHERN();
+void MAKROOEFFNEN();
+void MAKROSCHLIESSEN();
+// 1 when a block or macro was selected.
+int SUCHEOBJEKTMITID(uint16_t id);
+void GESAMTUEBERSICHT();
+void RASTER_EIN_AUS();
+void ID_ANZEIGEN();
+int OBJEKTINFO();
+int ZEICHNUNGGEAENDERT(int clear);

@@ -54,10 +54,6 @@ int OpenStartDocument(platform::WindowHandle mainWindow, const std::string& requ
   g_doc.directory = platform::DirectoryOf(path);
   if (mainWindow) platform::SetWindowText(mainWindow, DocumentTitle(path));
 
-  WorkFileHooks hooks = WorkFileHooksInUse();
-  std::string dir = g_doc.directory;
-  hooks.openDirectory = [dir] { return dir; };
-  SETWORKFILEHOOKS(hooks);
   SETKINDOFFILE(1);
   SETLOADFILENAME(Upper(name.substr(0, dot)), ext == ".MAK" ? 1 : 0);
   FIND_SIMFILES(SETKINDOFFILE(0));

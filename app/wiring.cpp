@@ -1,11 +1,20 @@
 #include "app/wiring.h"
 
+#include "app/commands.h"
 #include "app/menu.h"
+#include "app/smalldlgs.h"
+#include "app/startdoc.h"
 #include "app/winmain.h"
+#include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
+#include "editor/buttonmod.h"
+#include "editor/editcmds.h"
 #include "editor/editmod.h"
+#include "editor/insert.h"
+#include "params/parfile.h"
+#include "translator/buildctl.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 
@@ -36,12 +45,20 @@ void TempParChangeBecomesPermanent() {
 
 // The editor's commands in the menu state.
 void EnableEditorCommand(int command, bool enable) {
+  int flag = enable ? 1 : 0;
   switch (command) {
-    case CMD_UNDO: SETZEMENUWIDERRUFEN(enable ? 1 : 0); break;
-    case CMD_MAKRO_OPEN: SETZEMENUMAKROAUF(enable ? 1 : 0); break;
-    case CMD_MAKRO_CLOSE: SETZEMENUMAKROZU(enable ? 1 : 0); break;
+    case CMD_UNDO: SETZEMENUWIDERRUFEN(flag); break;
+    case CMD_MAKRO_OPEN: SETZEMENUMAKROAUF(flag); break;
+    case CMD_MAKRO_CLOSE: SETZEMENUMAKROZU(flag); break;
+    case CMD_FILE_MENU: SETZEDATEIMENU(flag); break;
+    case CMD_EXPORT_PRINT: SETZEMENUEXPORTDRUCKEN(flag); break;
+    case CMD_SEARCH_ID: SETZEMENUSUCHEID(flag); break;
     default: break;
   }
+}
+
+void CheckMainMenuItem(int command, bool check) {
+  if (App().hWndMain) platform::CheckMenuItem(App().hWndMain, command, check);
 }
 
 void PostToMainWindow(int command) {
@@ -59,12 +76,86 @@ void WireEditor() {
   h.getInSim = GETINSIM;
   h.getShowNode = GETSHOWNODE;
   h.command = PostToMainWindow;
+  h.checkMenuItem = CheckMainMenuItem;
+  h.getInsertModel = GETINSERTMODEL;
+  h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
+}
+
+// The directory the generated files go to: the open document's.
+std::string OpenDirectory() {
+  const std::string& dir = StartDocument().directory;
+  return dir.empty() ? platform::ProgramDirectory() : dir;
+}
+
+void WireTranslator() {
+  WorkFileHooks hooks = WorkFileHooksInUse();
+  hooks.openDirectory = OpenDirectory;
+  SETWORKFILEHOOKS(hooks);
+  BuildCtlHooks build;
+  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
+    return CREATEDEFPARFILE(base, isLayout, layout);
+  };
+  SETBUILDCTLHOOKS(build);
+}
+
+long Done(long result = 0) { return result; }
+
+// Every command whose operation exists; the others stay greyed and do nothing.
+void WireCommands() {
+  using platform::WindowHandle;
+  SetCommandOperation(1005, [](WindowHandle main, intptr_t) { SHOWMODELINSERTBOX(main); return Done(); });
+  SetCommandOperation(1101, [](WindowHandle, intptr_t) {
+    if (!ISTMENUWIDERRUFENAKTIV()) return Done();
+    WIDERRUFETEMPPARCHANGE();
+    WIDERRUFEN();
+    return Done();
+  });
+  SetCommandOperation(1104, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
+  SetCommandOperation(1105, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
+  SetCommandOperation(1303, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
+  SetCommandOperation(1304, [](WindowHandle, intptr_t) {
+    ID_ANZEIGEN();
+    return Done();
+  });
+  SetCommandOperation(1305, [](WindowHandle, intptr_t) {
+    RASTER_EIN_AUS();
+    return Done();
+  });
+  SetCommandOperation(1306, [](WindowHandle, intptr_t) {
+    CLOSEMODELINSERTBOX();
+    GESAMTUEBERSICHT();
+    return Done();
+  });
+  SetCommandOperation(1501, [](WindowHandle, intptr_t) { return Done(TRANSLATE()); });
+  for (int id : {CMD_BLMSIM, CMD_SIMFUNC, CMD_HOSTSIM})
+    SetCommandOperation(id, [id](WindowHandle, intptr_t) { return Done(COMPILE(id)); });
+  for (int id : {CMD_DOSEXE, CMD_TARGOEXE})
+    SetCommandOperation(id, [id](WindowHandle, intptr_t) { return Done(DOSCOMPILE(id)); });
+  SetCommandOperation(1801, [](WindowHandle, intptr_t) {
+    ENTFERNEOBJEKTE();
+    return Done();
+  });
+  // Internal: the block insert dialog and duplication prepared a block.
+  SetCommandOperation(2000, [](WindowHandle, intptr_t) {
+    if (App().hWndChild) platform::SetFocus(App().hWndChild);
+    return Done(ERZEUGEMODELLEINTRAG());
+  });
+
+  CreateTextEntry = ERZEUGETEXTEINTRAG;
+  SearchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+
+  ButtonMod().actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
+  ButtonMod().actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
+  ButtonMod().actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
+  ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
 }
 
 }  // namespace
 
 void WireModules() {
   WireEditor();
+  WireTranslator();
+  WireCommands();
   GatherMenuInputs = MenuInputsFromModules;
   MakeTempParChangePermanent = TempParChangeBecomesPermanent;
   InstallModelManWindowHooks();

@@ -24,6 +24,16 @@ namespace platform {
 
 namespace {
 
+// A static text shows its "&" mnemonic marks as the old controls did: "&x" as x, "&&" as &.
+QString WithoutMnemonic(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
 QMessageBox::Icon IconOf(unsigned style) {
   switch (style & BOX_ICONMASK) {
     case BOX_ICONSTOP: return QMessageBox::Critical;
@@ -89,7 +99,8 @@ class DescribedDialog : public QDialog {
       std::string text = model_.itemText(id);
       QString qt = QString::fromStdString(text);
       if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text() != qt) l->setText(qt);
+        QString shown = WithoutMnemonic(qt);
+        if (l->text() != shown) l->setText(shown);
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != qt) e->setText(qt);
         if (model_.textLimit(id) >= 0) e->setMaxLength(model_.textLimit(id));
@@ -286,7 +297,7 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
       case ItemClass::Static:
       case ItemClass::StaticCenter:
       case ItemClass::StaticRight: {
-        auto* l = new QLabel(text, dlg);
+        auto* l = new QLabel(WithoutMnemonic(text), dlg);
         l->setAlignment(it.cls == ItemClass::StaticCenter  ? Qt::AlignHCenter | Qt::AlignTop
                         : it.cls == ItemClass::StaticRight ? Qt::AlignRight | Qt::AlignTop
                                                            : Qt::AlignLeft | Qt::AlignTop);

@@ -35,11 +35,7 @@ void RebuildSelectionImages() {
     EDITFUNKTIONRUECKSETZEN(1);
     return;
   }
-  EditModState& e = EditMod();
-  if (platform::DrawContext* dc = e.view.screen ? e.view.screen() : nullptr) {
-    ZEIGESELEKTBMP(*dc);
-    if (e.view.shown) e.view.shown(e.selRect);
-  }
+  SHOWSELECTIONIMAGE();
 }
 
 void OverviewOn() {

@@ -263,6 +263,13 @@ void SetConfine(bool on) {
   if (g_edit.view.confine) g_edit.view.confine(on);
 }
 
+void SHOWSELECTIONIMAGE() {
+  if (platform::DrawContext* dc = g_edit.view.screen ? g_edit.view.screen() : nullptr) {
+    ZEIGESELEKTBMP(*dc);
+    if (g_edit.view.shown) g_edit.view.shown(g_edit.selRect);
+  }
+}
+
 void CancelStartedLine() {
   bool started = PaintMod().line || !g_edit.waitFirstPoint;
   PaintMod().line = false;
@@ -904,12 +911,7 @@ int OSELEKTIEREN(int x, int y, int show) {
       EDITFUNKTIONRUECKSETZEN(1);
       return 0;
     }
-    if (show) {
-      if (platform::DrawContext* dc = g_edit.view.screen ? g_edit.view.screen() : nullptr) {
-        ZEIGESELEKTBMP(*dc);
-        if (g_edit.view.shown) g_edit.view.shown(g_edit.selRect);
-      }
-    }
+    if (show) SHOWSELECTIONIMAGE();
   }
   g_edit.objectSelected = true;
   bool object = kind == KIND_MODEL || kind == KIND_MAKRO;
@@ -990,10 +992,7 @@ int ERZEUGEGEBIET(int x, int y) {
     EDITFUNKTIONRUECKSETZEN(1);
     return 0;
   }
-  if (platform::DrawContext* dc = g_edit.view.screen ? g_edit.view.screen() : nullptr) {
-    ZEIGESELEKTBMP(*dc);
-    if (g_edit.view.shown) g_edit.view.shown(g_edit.selRect);
-  }
+  SHOWSELECTIONIMAGE();
   g_edit.areaSelected = true;
   return 1;
 }

@@ -148,6 +148,8 @@ void RepaintSurface(const Rect16* rect, bool erase);
 void UpdateSurface();
 void SetCapture(bool on);
 void SetConfine(bool on);
+// Copies the selection image to the selection rectangle on the window.
+void SHOWSELECTIONIMAGE();
 // Gives up the pending operation after a failure: message 317, the partial work undone and
 // committed away, the window repainted and the editor reset.
 void RollBackPreparation();

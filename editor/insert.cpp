@@ -62,10 +62,7 @@ int EndInsertion() {
     EDITFUNKTIONRUECKSETZEN(1);
     return 0;
   }
-  if (platform::DrawContext* dc = e.view.screen ? e.view.screen() : nullptr) {
-    ZEIGESELEKTBMP(*dc);
-    if (e.view.shown) e.view.shown(e.selRect);
-  }
+  SHOWSELECTIONIMAGE();
   e.objectSelected = true;
   if (SCHNITTMENGE(1, e.selRect)) e.keep = true;
   else EnableCommand(CMD_UNDO, true);
@@ -272,50 +269,41 @@ int TEXTEINFUEGEN(const Rect16& frame, int offX, int offY, const std::string& te
   return 1;
 }
 
-int ERZEUGEMODELLEINTRAG() {
+namespace {
+// A prepared block or macro: taken in any case, so no insertion stays pending; freed when the
+// insertion is refused.
+template <class T>
+int InsertObject(bool refused, void (*take)(T*&, PinStruct*&, PinStruct*&), T* (*insert)(Rect16&, int, int),
+                 void (*freeObject)(T*)) {
   try {
-    if (InsertionLocked()) {
-      // The prepared block is taken in any case, so no insertion stays pending.
-      ModelStruct* model = nullptr;
+    if (refused) {
+      T* object = nullptr;
       PinStruct *first = nullptr, *last = nullptr;
-      if (EditMod().hooks.getInsertModel) EditMod().hooks.getInsertModel(model, first, last);
+      if (take) take(object, first, last);
       FreePinList(first);
-      if (model) FreeModel(model);
+      if (object) freeObject(object);
       return 0;
     }
     int ax = 0, ay = 0;
     StartObjectInsertion(ax, ay);
     Rect16 prepared;
-    ModelStruct* m = MODELLEINFUEGEN(prepared, ay + 11, ax + 11);
-    return FinishObjectInsertion(m, ax, ay);
+    return FinishObjectInsertion(insert(prepared, ay + 11, ax + 11), ax, ay);
   } catch (const std::bad_alloc&) {
     RollBackPreparation();
     return 0;
   }
 }
+}  // namespace
+
+int ERZEUGEMODELLEINTRAG() {
+  return InsertObject(InsertionLocked(), EditMod().hooks.getInsertModel, MODELLEINFUEGEN, FreeModel);
+}
 
 int ERZEUGEMAKROEINTRAG() {
-  try {
-    // A macro drawing holds no macros; the menu refuses it beforehand, this keeps the drawing
-    // sound when the command arrives anyway.
-    bool refused = InsertionLocked() || DataMod().facts.containsMakroSymbols;
-    if (refused) {
-      MakroStruct* makro = nullptr;
-      PinStruct *first = nullptr, *last = nullptr;
-      if (EditMod().hooks.getInsertMakro) EditMod().hooks.getInsertMakro(makro, first, last);
-      FreePinList(first);
-      delete makro;
-      return 0;
-    }
-    int ax = 0, ay = 0;
-    StartObjectInsertion(ax, ay);
-    Rect16 prepared;
-    MakroStruct* m = MAKROEINFUEGEN(prepared, ay + 11, ax + 11);
-    return FinishObjectInsertion(m, ax, ay);
-  } catch (const std::bad_alloc&) {
-    RollBackPreparation();
-    return 0;
-  }
+  // A macro drawing holds no macros; the menu refuses it beforehand, this keeps the drawing
+  // sound when the command arrives anyway.
+  bool refused = InsertionLocked() || DataMod().facts.containsMakroSymbols;
+  return InsertObject(refused, EditMod().hooks.getInsertMakro, MAKROEINFUEGEN, FreeMakro);
 }
 
 int ERZEUGESYMBOLEINTRAG(int input) {

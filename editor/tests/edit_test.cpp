@@ -14,6 +14,7 @@
 #include "editor/insert.h"
 #include "editor/linedraw.h"
 #include "editor/tests/canvas_support.h"
+#include "editor/tests/edit_support.h"
 
 CANVAS_LEAK_SUPPRESSIONS
 
@@ -21,96 +22,10 @@ using namespace canvas;
 
 namespace {
 
-// The live drawing as text, links by identifier, in list order: equal texts are equal drawings.
-std::string Live() {
-  std::ostringstream o;
-  auto rect = [&o](const Rect16& r) { o << r.left << "," << r.top << "," << r.right << "," << r.bottom; };
-  auto id = [](const void* l) { return l ? static_cast<const LineStruct*>(l)->info.ID : 0; };
-  for (const PinStruct* p = L().hPinFirst; p; p = p->hNext) {
-    if (p->UndoState == UNDO_REMOVED) continue;
-    o << "P" << p->info.ID << " t" << int(p->info.PinType) << " ";
-    rect(p->info.place);
-    o << " in" << (p->info.PinType == PIN_OUTPUT ? 0 : id(p->info.hIn));
-    o << " out" << (p->info.PinType == PIN_INPUT ? 0 : id(p->info.hOut)) << "," << id(p->info.hLineOut2) << ","
-      << id(p->info.hLineOut3) << "\n";
-  }
-  for (const ModelStruct* m = L().hModelFirst; m; m = m->hNext) {
-    if (m->UndoState == UNDO_REMOVED) continue;
-    o << "B" << m->info.ID << " ";
-    rect(m->info.place);
-    for (const PinInfo& pi : m->hModelPins) o << " " << (pi.hPin ? pi.hPin->info.ID : 0);
-    o << "\n";
-  }
-  for (const LineStruct* l = L().hLineFirst; l; l = l->hNext) {
-    if (l->UndoState == UNDO_REMOVED) continue;
-    o << "L" << l->info.ID << " d" << int(l->info.direction) << " ";
-    rect(l->info.place);
-    o << " " << l->info.hStartPin->info.ID << ">" << l->info.hEndPin->info.ID << "\n";
-  }
-  for (const MakroIOSymStruct* s = L().hMakroIOSymFirst; s; s = s->hNext)
-    if (s->UndoState != UNDO_REMOVED) o << "S" << s->info.ID << " nr" << int(s->info.SymbolNr) << "\n";
-  for (const TextStruct* t = L().hTextFirst; t; t = t->hNext)
-    if (t->UndoState != UNDO_REMOVED) o << "T" << t->text() << "\n";
-  return o.str();
-}
-
-template <class T>
-bool IsLive(T* first, const void* rec) {
-  for (T* r = first; r; r = r->hNext)
-    if (r == rec) return r->UndoState != UNDO_REMOVED;
-  return false;
-}
-
-// Every reference of the live drawing names a live record, and both ends of each link agree.
-void ExpectSound() {
-  for (const LineStruct* l = L().hLineFirst; l; l = l->hNext) {
-    if (l->UndoState == UNDO_REMOVED) continue;
-    ASSERT_TRUE(IsLive(L().hPinFirst, l->info.hStartPin)) << l->info.ID;
-    ASSERT_TRUE(IsLive(L().hPinFirst, l->info.hEndPin)) << l->info.ID;
-    int slots = 0;
-    for (int k = 1; k <= 3; ++k) slots += PinLineOut(l->info.hStartPin, k) == l;
-    EXPECT_EQ(slots, 1) << l->info.ID;
-    EXPECT_EQ(PinLineIn(l->info.hEndPin), l) << l->info.ID;
-  }
-  for (const PinStruct* p = L().hPinFirst; p; p = p->hNext) {
-    if (p->UndoState == UNDO_REMOVED) continue;
-    if (LineStruct* in = PinLineIn(p)) {
-      EXPECT_TRUE(IsLive(L().hLineFirst, in) && in->info.hEndPin == p) << p->info.ID;
-    }
-    for (int k = 1; k <= 3; ++k) {
-      if (LineStruct* out = PinLineOut(p, k)) {
-        EXPECT_TRUE(IsLive(L().hLineFirst, out) && out->info.hStartPin == p) << p->info.ID;
-      }
-    }
-  }
-  for (const ModelStruct* m = L().hModelFirst; m; m = m->hNext) {
-    if (m->UndoState == UNDO_REMOVED) continue;
-    for (const PinInfo& pi : m->hModelPins) {
-      ASSERT_TRUE(IsLive(L().hPinFirst, pi.hPin));
-      EXPECT_EQ(PinOwner(pi.hPin), m);
-    }
-  }
-  for (const MakroIOSymStruct* s = L().hMakroIOSymFirst; s; s = s->hNext) {
-    if (s->UndoState == UNDO_REMOVED) continue;
-    ASSERT_TRUE(IsLive(L().hPinFirst, s->info.hPin));
-    EXPECT_EQ(PinOwner(s->info.hPin), s);
-  }
-}
-
-// The connection ring of a pin or node: where its grid point lies.
-void Ring(const PinStruct* p, int& x, int& y) {
-  const Rect16& r = p->info.place;
-  x = r.left + 4;
-  y = r.top + 4;
-  if (p->info.PinType != PIN_NODE && p->info.PinSide == SIDE_RIGHT) x = r.left + 12;
-  if (p->info.PinType != PIN_NODE && p->info.PinSide == SIDE_BOTTOM) y = r.top + 14;
-}
-
-template <class T>
-T* Last(T* first) {
-  T* last = nullptr;
-  for (T* r = first; r; r = r->hNext) last = r;
-  return last;
+PinStruct* LivePin(uint16_t id) {
+  for (PinStruct* p = L().hPinFirst; p; p = p->hNext)
+    if (p->UndoState != UNDO_REMOVED && p->info.ID == id) return p;
+  return nullptr;
 }
 
 LineStruct* LiveLine(int n = 0) {
@@ -540,7 +455,16 @@ TEST_F(Editing, ALineBetweenTwoPinsRunsFromTheOutputToTheInputWhicheverIsClicked
     EXPECT_TRUE(EditMod().undoEnabled);
     EXPECT_TRUE(EditMod().waitFirstPoint);
     EXPECT_FALSE(EditMod().captured);
-    EditMod().modified = false;
+    EXPECT_TRUE(EditMod().modified);
+    // Undo takes the line away with the pins as they were; a second undo brings it back.
+    const std::string drawn = Live();
+    WIDERRUFEN();
+    EXPECT_EQ(LiveLineCount(), 0);
+    EXPECT_EQ(LivePin(outId)->info.hOut, nullptr);
+    EXPECT_EQ(PinOf(x, PIN_OUTPUT, 1), LivePin(outId));
+    ExpectSound();
+    WIDERRUFEN();
+    EXPECT_EQ(Live(), drawn);
     EDITFUNKTIONRUECKSETZEN(0);
     EXPECT_EQ(Count(L().hPinFirst), 4);
     EXPECT_EQ(Count(L().hPinFirst, UNDO_COMMITTED), 4);
@@ -577,8 +501,27 @@ TEST_F(Editing, LinesFromFreeSpaceAndIntoFreeSpaceEndInNewNodes) {
   EXPECT_EQ(left->info.direction, DIR_LEFT);
   EXPECT_EQ(left->info.place, MakeRect(nx - 44 + 5, ny - 4, nx - 4, ny + 5));
   EDITFUNKTIONRUECKSETZEN(0);
+  // From free space into a free block input: the new node feeds it.
+  ModelStruct* c = AddBlock("NOT", 555, 225);
+  RECOMPUTELAYOUTFACTS();
+  int cx, cy;
+  Ring(PinOf(c, PIN_INPUT, 1), cx, cy);
+  EXPECT_EQ(DrawLine(cx - 55, cy, cx, cy), 4);
+  LineStruct* into = Last(L().hLineFirst);
+  EXPECT_EQ(into->info.direction, DIR_RIGHT);
+  EXPECT_EQ(into->info.hStartPin->info.PinType, PIN_NODE);
+  EXPECT_EQ(into->info.hEndPin, PinOf(c, PIN_INPUT, 1));
+  EXPECT_EQ(into->info.place, MakeRect(cx - 55 + 5, cy - 4, PinOf(c, PIN_INPUT, 1)->info.place.left, cy + 5));
+  // From free space to an output: the line leaves the output.
+  Ring(PinOf(c, PIN_OUTPUT, 1), cx, cy);
+  EXPECT_EQ(DrawLine(cx + 44, cy, cx, cy), 5);
+  LineStruct* from = Last(L().hLineFirst);
+  EXPECT_EQ(from->info.direction, DIR_RIGHT);
+  EXPECT_EQ(from->info.hStartPin, PinOf(c, PIN_OUTPUT, 1));
+  EXPECT_EQ(from->info.hEndPin->info.PinType, PIN_NODE);
+  EDITFUNKTIONRUECKSETZEN(0);
   ExpectSound();
-  EXPECT_EQ(LiveLineCount(), 3);
+  EXPECT_EQ(LiveLineCount(), 5);
 }
 
 TEST_F(Editing, ALineStartedOnALineSplitsItIntoTwoLinesAtANewNode) {

@@ -281,3 +281,72 @@ TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
   EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
   std::system((std::string("rm -rf ") + tmpl).c_str());
 }
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/wiring.h"
+#include "documents/modelman.h"
+#include "editor/editmod.h"
+
+namespace {
+QWidget* FindTopLevel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+int CountBlocks(const char* name) {
+  int n = 0;
+  for (ModelStruct* m = DataMod().layout.hModelFirst; m; m = m->hNext)
+    if (m->UndoState != UNDO_REMOVED && FieldText(m->info.ModelName) == name) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(StartedProgram, BlocksComeFromTheInsertDialogIntoTheDrawingAndCanBeUndone) {
+  ClearCommandOperations();
+  WireModules();
+  // The block insert dialog through its menu command, then a library and a block.
+  SendMessage(App().hWndMain, Msg::Command, 1005, 0);
+  QWidget* dlg = FindTopLevel("300");
+  ASSERT_NE(dlg, nullptr);
+  auto* files = dlg->findChild<QListWidget*>("302");
+  auto* blocks = dlg->findChild<QListWidget*>("301");
+  ASSERT_TRUE(files && blocks);
+  auto found = files->findItems("STANDARD.BIB", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  files->setCurrentItem(found[0]);
+  QTest::mouseClick(dlg->findChild<QPushButton*>("303"), Qt::LeftButton);
+  ASSERT_GT(blocks->count(), 0);
+  blocks->setCurrentRow(0);  // P, the first block of the library
+  QTest::mouseClick(dlg->findChild<QPushButton*>("304"), Qt::LeftButton);
+  QApplication::processEvents();  // the posted insert command
+  ASSERT_EQ(CountBlocks("P"), 1);
+  EXPECT_TRUE(ISTOBJEKTSELEKTIERT());
+  EXPECT_EQ(DataMod().selected.model->info.place.left, 16);
+
+  // While the dialog is open its menu item is greyed.
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_FALSE(IsMenuItemEnabled(App().hWndMain, 1005));
+  QTest::mouseClick(dlg->findChild<QPushButton*>("2"), Qt::LeftButton);
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1005));
+
+  // A click elsewhere keeps the free block; the delete key removes it again and undo brings it back.
+  OSELEKTIEREN(2000, 1500, 1);
+  ASSERT_EQ(CountBlocks("P"), 1);
+  ASSERT_EQ(OSELEKTIEREN(20, 20, 1), 1);
+  SendMessage(App().hWndMain, Msg::Command, 1801, 1);
+  EXPECT_EQ(CountBlocks("P"), 0);
+  OpenMenuPopup(App().hWndMain, 1);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1101));
+  SendMessage(App().hWndMain, Msg::Command, 1101, 1);
+  EXPECT_EQ(CountBlocks("P"), 1);
+
+  // The grid switch checks its menu item.
+  SendMessage(App().hWndMain, Msg::Command, 1305, 0);
+  EXPECT_TRUE(IsMenuItemChecked(App().hWndMain, 1305));
+  SendMessage(App().hWndMain, Msg::Command, 1305, 0);
+  EXPECT_FALSE(IsMenuItemChecked(App().hWndMain, 1305));
+  ClearCommandOperations();
+}

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -276,6 +277,12 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
   auto* dlg = new DescribedDialog(dialog, parent);
   dlg->setObjectName(QString::fromStdString(d.name));
   dlg->setWindowTitle(QString::fromStdString(d.caption));
+  // The dialog units were measured in the dialog's own small font; a sans-serif face of that
+  // size keeps the texts inside their controls.
+  QFont font(d.font == "Helv" ? QStringLiteral("DejaVu Sans") : QString::fromStdString(d.font));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSize(d.fontSize > 0 ? d.fontSize : 8);
+  dlg->setFont(font);
   dlg->setFixedSize(DialogUnitsToPixelsX(d.cx), DialogUnitsToPixelsY(d.cy));
   for (const DialogItem& it : d.items) {
     QWidget* w = nullptr;

@@ -15,6 +15,7 @@
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
 #include "editor/tests/canvas_support.h"
+#include "editor/tests/editor_windows.h"
 #include "platform/gui/window.h"
 
 using namespace platform;
@@ -23,42 +24,14 @@ using canvas::L;
 using canvas::PinOf;
 
 namespace {
-int g_argc = 1;
-char g_arg0[] = "edit_gui_test";
-char* g_argv[] = {g_arg0, nullptr};
-
-long MainProc(WindowHandle window, Msg msg, uintptr_t w, intptr_t l) { return DefaultWindowProc(window, msg, w, l); }
-
 class LineToolWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiApplication(g_argc, g_argv);
-    UnregisterAllWindowClasses();
-    ASSERT_TRUE(RegisterWindowClass({"main", 0, MainProc, 0xC0C0C0, "", ""}));
-    ASSERT_TRUE(RegisterWindowClass({"pchild", CLASS_OWNDC | CLASS_DBLCLKS, PaintWndProc, 0xFFFFFF, "", ""}));
-    ASSERT_TRUE(RegisterWindowClass({"bchild", 0, ButtonWndProc, 0x000000, "", ""}));
-    main = CreateWindow("main", "Haupt", STYLE_VISIBLE, 0, 0, 900, 700, nullptr, 0);
-    column = CreateWindow("bchild", "Die Buttons", STYLE_CHILD | STYLE_VISIBLE, 1, 0, 38, 383, main, 0);
-    const int ys[BUTTON_SLOTS] = {10, 47, 84, 173, 210, 262, 136, 299, 336};
-    for (int slot = 0; slot < BUTTON_SLOTS; ++slot)
-      InitButton(CreateWindow("Button", "", STYLE_CHILD | STYLE_VISIBLE | STYLE_OWNERDRAW_BUTTON, 2, ys[slot], 32, 32,
-                              column, kButtonCommand[slot]),
-                 slot);
-    INITHMEMDC();
-    paint = CreateWindow("pchild", "Die Zeichenebene", STYLE_CHILD | STYLE_VISIBLE | STYLE_VSCROLL | STYLE_HSCROLL, 40,
-                         3, 622, 480, main, 0);
-    ASSERT_NE(paint, nullptr);
-    INIT_BMPMAN();
-    INIT_DATAMOD();
-    EditMod().hooks = EditorHooks{};
-    EditMod().hooks.message = [](uint16_t) {};
-    for (int slot = 0; slot < BUTTON_SLOTS; ++slot) BUTTONAKTIVIEREN(1, slot);
-    INIT_EDITMOD();
-    INIT_BUTTONMOD();
-    INIT_PAINTMOD();
-    int cw, ch;
-    GetClientSize(paint, cw, ch);
-    SendMessage(paint, Msg::Size, cw, ch);
+    editortest::EditorWindows w;
+    ASSERT_TRUE(editortest::CreateEditorWindows(w));
+    main = w.main;
+    column = w.column;
+    paint = w.paint;
     QApplication::processEvents();
   }
   void TearDown() override {

@@ -9,31 +9,9 @@
 #include "editor/buttonmod.h"
 #include "editor/linedraw.h"
 #include "editor/tests/edit_support.h"
+#include "platform/testsupport/failing_new.h"
 
 CANVAS_LEAK_SUPPRESSIONS
-
-namespace {
-long g_allocationsLeft = -1;  // -1: never fail
-bool g_failed = false;
-
-void* Allocate(std::size_t n) {
-  if (g_allocationsLeft == 0) {
-    g_failed = true;
-    throw std::bad_alloc();
-  }
-  if (g_allocationsLeft > 0) --g_allocationsLeft;
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace canvas;
 
@@ -61,12 +39,12 @@ class LineMemory : public Canvas {
       ASSERT_LT(n, 1000) << "never got through";
       SCOPED_TRACE(n);
       Messages().clear();
-      g_failed = false;
-      g_allocationsLeft = n;
+      failing_new::failed = false;
+      failing_new::allocationsLeft = n;
       int started = LINIEZIEHEN(x1, y1);
       if (started) LINIEZIEHEN(x2, y2);
-      g_allocationsLeft = -1;
-      if (!g_failed) {
+      failing_new::allocationsLeft = -1;
+      if (!failing_new::failed) {
         EXPECT_TRUE(EditMod().undoEnabled);
         break;
       }

@@ -4,6 +4,7 @@
 
 #include "app/about.h"
 #include "app/commands.h"
+#include "app/help.h"
 #include "app/menu.h"
 #include "app/startdoc.h"
 #include "app/wiring.h"
@@ -114,6 +115,7 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_MENUMOD();    // 9. menu state
   INIT_PAINTMOD();   // 10. scroll origin (0, 0)
   // 11. the small dialogs keep no state
+  INIT_HELPMOD();    // 12. help file path, help mode off
   INIT_FILENEW();    // 13. translation and parameter-set state
   INIT_PARAM();      // 14. the form file's directory
 }
@@ -131,10 +133,36 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
       return 0;
     case Msg::InitMenu:
       UpdateMenuState(window);
+      SETZEHILFSCURSOR();
       return 1;
-    case Msg::Command:
-      return COMMANDHANDLER(window, static_cast<int>(w), l);
+    case Msg::Command: {
+      int command = static_cast<int>(w);
+      // Requests the program sends itself always run; what the user chose shows its help in help
+      // mode.
+      bool internal = command == 2000 || command == 2001 || command == 2002;
+      if (!internal && HILFEAKTIV()) return KOMMANDOHILFE(window, command);
+      return COMMANDHANDLER(window, command, l);
+    }
+    case Msg::SetCursor:
+      if (SETZEHILFSCURSOR()) return 1;
+      return DefaultWindowProc(window, msg, w, l);
+    case Msg::NcLButtonDown:
+      if (FENSTERHILFE(window, static_cast<int>(w))) return 0;
+      return DefaultWindowProc(window, msg, w, l);
+    case Msg::KeyDown:
+      if (static_cast<int>(w) == KEY_F1) {
+        HILFESETZEN(1);
+        if (static_cast<unsigned>(l) & MOD_SHIFT) SETZEHILFSCURSOR();  // the next click or command gives help
+        else STARTEHILFE(window, HELP_CONTENTS);
+        return 0;
+      }
+      if (static_cast<int>(w) == KEY_ESCAPE) {
+        HILFESETZEN(0);
+        return 0;
+      }
+      return DefaultWindowProc(window, msg, w, l);
     case Msg::Destroy:
+      HILFESCHLIESSEN(window);
       ExitModules();
       PostQuitMessage(0);
       return 0;
@@ -166,9 +194,15 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
 
 void RegisterFrameCommands() {
   SetCommandOperation(1010, [](platform::WindowHandle main, intptr_t) -> long {
+    HILFESCHLIESSEN(main);
     platform::SendMessage(main, Msg::Close, 0, 0);
     return 0;
   });
+  for (int command : {1401, 1402})
+    SetCommandOperation(command, [command](platform::WindowHandle main, intptr_t) -> long {
+      HILFESETZEN(1);
+      return STARTEHILFE(main, command == 1401 ? HELP_CONTENTS : HELP_KEYBOARD);
+    });
   SetCommandOperation(1403, [](platform::WindowHandle main, intptr_t) -> long { return ShowAboutBox(main); });
 }
 

@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "app/commands.h"
+#include "app/help.h"
 #include "app/menu.h"
 #include "app/smalldlgs.h"
 #include "app/startdoc.h"
@@ -15,6 +16,7 @@
 #include "editor/insert.h"
 #include "params/parfile.h"
 #include "translator/buildctl.h"
+#include "platform/gui/helpviewer.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 
@@ -77,6 +79,10 @@ void WireEditor() {
   h.getShowNode = GETSHOWNODE;
   h.command = PostToMainWindow;
   h.checkMenuItem = CheckMainMenuItem;
+  h.helpActive = HILFEAKTIV;
+  h.startHelp = [](int topic) { return STARTEHILFE(App().hWndMain, topic); };
+  h.setHelpCursor = SETZEHILFSCURSOR;
+  h.windowHelp = [](int area) { return FENSTERHILFE(App().hWndChild, area); };
   h.getInsertModel = GETINSERTMODEL;
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
 }
@@ -150,10 +156,20 @@ void WireCommands() {
   ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
 }
 
+void WireHelp() {
+  HelpViewerHooks& v = HelpMod().viewer;
+  v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
+  v.showKeyword = [](const std::string& path, const std::string& keyword) { platform::ShowHelpKeyword(path, keyword); };
+  v.close = platform::CloseHelpViewer;
+  v.helpCursor = platform::ShowHelpCursor;
+}
+
 }  // namespace
+
 
 void WireModules() {
   WireEditor();
+  WireHelp();
   WireTranslator();
   WireCommands();
   GatherMenuInputs = MenuInputsFromModules;

@@ -350,3 +350,52 @@ TEST_F(StartedProgram, BlocksComeFromTheInsertDialogIntoTheDrawingAndCanBeUndone
   EXPECT_FALSE(IsMenuItemChecked(App().hWndMain, 1305));
   ClearCommandOperations();
 }
+
+#include <QScrollBar>
+
+#include "app/help.h"
+#include "platform/gui/helpviewer.h"
+
+TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
+  ClearCommandOperations();
+  WireModules();
+  QWidget* main = WidgetOf(App().hWndMain);
+  bool saved = false;
+  SetCommandOperation(1003, [&saved](WindowHandle, intptr_t) -> long {
+    saved = true;
+    return 0;
+  });
+  // F1 alone: the contents, and the mode is off again.
+  QTest::keyClick(main, Qt::Key_F1);
+  EXPECT_EQ(HelpMod().lastTopic, HELP_CONTENTS);
+  EXPECT_EQ(HILFEAKTIV(), 0);
+  // Shift+F1, then "Speichern unter...": its topic, nothing saved.
+  QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(HILFEAKTIV(), 1);
+  EXPECT_TRUE(HelpCursorShown());
+  SendMessage(App().hWndMain, Msg::Command, 1003, 0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(HelpMod().lastTopic, 103);
+  EXPECT_FALSE(HelpCursorShown());
+  // Shift+F1, then the drawing window's vertical scroll bar: its topic, no scrolling.
+  QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
+  QScrollBar* vbar = nullptr;
+  for (QScrollBar* b : WidgetOf(App().hWndChild)->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Vertical) vbar = b;
+  ASSERT_NE(vbar, nullptr);
+  int before = PaintMod().originY;
+  QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 30));
+  EXPECT_EQ(HelpMod().lastTopic, 308);
+  EXPECT_EQ(PaintMod().originY, before);
+  // Without help mode the same click scrolls.
+  QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 30));
+  EXPECT_GT(PaintMod().originY, before);
+  // Escape leaves help mode.
+  QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(main, Qt::Key_Escape);
+  EXPECT_EQ(HILFEAKTIV(), 0);
+  SendMessage(App().hWndMain, Msg::Command, 1003, 0);
+  EXPECT_TRUE(saved);
+  CloseHelpViewer();
+  ClearCommandOperations();
+}

@@ -119,6 +119,18 @@ class ClientArea : public QWidget {
   SysWindow* owner_;
 };
 
+// Offers a press on a frame part (a scroll bar) to the window first; when the window takes it,
+// the part does not act.
+class FramePartFilter : public QObject {
+ public:
+  FramePartFilter(QWidget* window, int hit, QObject* parent) : QObject(parent), window_(window), hit_(hit) {}
+  bool eventFilter(QObject*, QEvent* e) override;
+
+ private:
+  QWidget* window_;
+  int hit_;
+};
+
 class SysWindow : public QWidget {
  public:
   SysWindow(const WindowClass& cls, unsigned style, int id, QWidget* parent)
@@ -145,6 +157,7 @@ class SysWindow : public QWidget {
       b = new QScrollBar(which == SCROLLBAR_VERT ? Qt::Vertical : Qt::Horizontal, this);
       b->setTracking(false);
       b->setRange(0, 0);
+      b->installEventFilter(new FramePartFilter(this, which == SCROLLBAR_VERT ? HIT_VSCROLL : HIT_HSCROLL, b));
       QPointer<QScrollBar> guard(b);
       Msg msg = which == SCROLLBAR_VERT ? Msg::VScroll : Msg::HScroll;
       connect(b, &QScrollBar::actionTriggered, this, [this, guard, msg](int action) {
@@ -257,6 +270,13 @@ class SysWindow : public QWidget {
   bool eraseDirty_ = false;
   bool destroying_ = false;
 };
+
+bool FramePartFilter::eventFilter(QObject*, QEvent* e) {
+  if (e->type() != QEvent::MouseButtonPress) return false;
+  auto* me = static_cast<QMouseEvent*>(e);
+  if (me->button() != Qt::LeftButton) return false;
+  return static_cast<SysWindow*>(window_)->send(Msg::NcLButtonDown, static_cast<uintptr_t>(hit_), 0) == 0;
+}
 
 ClientArea::ClientArea(SysWindow* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
   setMouseTracking(true);
@@ -395,6 +415,7 @@ long DefaultWindowProc(WindowHandle window, Msg msg, uintptr_t, intptr_t) {
   switch (msg) {
     case Msg::Close: DestroyWindow(window); return 0;
     case Msg::QueryEndSession: return 1;
+    case Msg::NcLButtonDown: return 1;  // the frame part acts as usual
     default: return 0;
   }
 }
@@ -825,6 +846,19 @@ void WaitMilliseconds(unsigned ms) {
   while (TickCount() - start < ms)
     if (!g_clock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
+
+namespace {
+bool g_helpCursor = false;
+}
+
+void ShowHelpCursor(bool on) {
+  if (on == g_helpCursor || !qApp) return;
+  g_helpCursor = on;
+  if (on) QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+bool HelpCursorShown() { return g_helpCursor; }
 
 QWidget* WidgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }
 

@@ -27,7 +27,8 @@ enum class Msg {
   QueryEndSession,  // may the session end? return 1 to agree
   ActivateApp,      // w = 1 activated, 0 deactivated
   SetCursor,        // cursor request; return 1 when the procedure set the cursor
-  NcLButtonDown,    // left button on the frame; w = hit-test area
+  NcLButtonDown,    // left button on the frame; w = hit-test area (HIT_...); 0 = the click was
+                    // taken, anything else = the frame part acts as usual
   KeyDown,          // w = key code (KEY_...), l = modifier flags (MOD_...)
   Command,          // w = command id, l = 1 from an accelerator, 0 from a menu or control
   InitMenu,         // a menu is about to open
@@ -56,6 +57,24 @@ enum : int {
   SCROLL_TOP = 6,
   SCROLL_BOTTOM = 7,
   SCROLL_ENDSCROLL = 8,
+};
+
+// Parts of a window's frame a click can hit.
+enum : int {
+  HIT_CAPTION = 2,
+  HIT_SYSMENU = 3,
+  HIT_HSCROLL = 6,
+  HIT_VSCROLL = 7,
+  HIT_MINBUTTON = 8,
+  HIT_MAXBUTTON = 9,
+  HIT_LEFT = 10,
+  HIT_RIGHT = 11,
+  HIT_TOP = 12,
+  HIT_TOPLEFT = 13,
+  HIT_TOPRIGHT = 14,
+  HIT_BOTTOM = 15,
+  HIT_BOTTOMLEFT = 16,
+  HIT_BOTTOMRIGHT = 17,
 };
 
 // Mouse button and modifier flags of mouse messages.
@@ -223,6 +242,11 @@ void SetClock(Clock clock);
 uint64_t TickCount();
 // Waits until the clock has advanced by `ms`, handling no input meanwhile.
 void WaitMilliseconds(unsigned ms);
+
+// The help cursor: shown over every window of the program while `on`, the normal cursors again
+// when switched off.
+void ShowHelpCursor(bool on);
+bool HelpCursorShown();
 
 // The Qt widget behind a window (for the GUI front end's own use).
 QWidget* WidgetOf(WindowHandle window);

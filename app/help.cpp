@@ -1,0 +1,99 @@
+#include "app/help.h"
+
+#include "platform/gui/window.h"
+#include "platform/progdir.h"
+
+namespace {
+HelpModState g_help;
+
+void SwitchOff() {
+  g_help.active = false;
+  if (g_help.viewer.helpCursor) g_help.viewer.helpCursor(false);
+}
+
+void Open(int topic) {
+  g_help.lastTopic = topic;
+  if (topic == HELP_KEYBOARD) {
+    if (g_help.viewer.showKeyword) g_help.viewer.showKeyword(g_help.path, "Tastatur");
+    return;
+  }
+  if (g_help.viewer.showTopic) g_help.viewer.showTopic(g_help.path, topic == HELP_CONTENTS ? 0 : topic);
+}
+}  // namespace
+
+HelpModState& HelpMod() { return g_help; }
+
+void INIT_HELPMOD() {
+  HelpViewerHooks viewer = g_help.viewer;
+  g_help = HelpModState{};
+  g_help.viewer = viewer;
+  g_help.path = platform::ProgramDirectory() + "manual.hlp";
+}
+
+int HILFESETZEN(int on) {
+  int previous = g_help.active ? 1 : 0;
+  if (on) g_help.active = true;
+  else SwitchOff();
+  return previous;
+}
+
+int HILFEAKTIV() { return g_help.active ? 1 : 0; }
+
+int SETZEHILFSCURSOR() {
+  if (!g_help.active) return 0;
+  if (g_help.viewer.helpCursor) g_help.viewer.helpCursor(true);
+  return 1;
+}
+
+int STARTEHILFE(platform::WindowHandle, int topic) {
+  if (!g_help.active) return 0;
+  SwitchOff();
+  Open(topic);
+  return 1;
+}
+
+int CommandHelpTopic(int command) {
+  if (command >= 1000 && command <= 1010) return 100 + (command - 1000);
+  if (command >= 1101 && command <= 1105) return 111 + (command - 1101);
+  switch (command) {
+    case 1301: return 119;
+    case 1302: return 120;
+    case 1304: return 121;
+    case 1305: return 122;
+    case 1306: return 123;
+    default: return 0;
+  }
+}
+
+int FrameHelpTopic(int area) {
+  using namespace platform;
+  switch (area) {
+    case HIT_MAXBUTTON: return 301;
+    case HIT_MINBUTTON: return 302;
+    case HIT_SYSMENU: return 305;
+    case HIT_CAPTION: return 306;
+    case HIT_VSCROLL: return 308;
+    case HIT_HSCROLL: return 309;
+    default: return area >= HIT_LEFT && area <= HIT_BOTTOMRIGHT ? 307 : -1;
+  }
+}
+
+int KOMMANDOHILFE(platform::WindowHandle, int command) {
+  if (!g_help.active) return 0;
+  SwitchOff();
+  Open(CommandHelpTopic(command));
+  return 1;
+}
+
+int FENSTERHILFE(platform::WindowHandle, int area) {
+  if (!g_help.active) return 0;
+  int topic = FrameHelpTopic(area);
+  if (topic < 0) return 0;  // no topic: the click acts and the mode stays on
+  SwitchOff();
+  Open(topic);
+  return 1;
+}
+
+void HILFESCHLIESSEN(platform::WindowHandle) {
+  if (g_help.viewer.close) g_help.viewer.close();
+}

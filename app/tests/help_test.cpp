@@ -113,3 +113,24 @@ TEST(HelpFile, TopicsKeywordsLinksAndErrors) {
     EXPECT_NE(err.find(b.why), std::string::npos) << err;
   }
 }
+
+#include "platform/files.h"
+
+TEST(ShippedManual, HasEveryTopicTheProgramAsksFor) {
+  auto text = platform::ReadWholeFile(std::string(std::getenv("TESSEL_PROGRAM_DIR")) + "/manual.hlp");
+  ASSERT_TRUE(text) << "manual.hlp is not in the program directory";
+  std::string err;
+  auto manual = platform::ParseHelpFile(*text, &err);
+  ASSERT_TRUE(manual) << err;
+  std::vector<int> wanted = {0, 300};
+  for (int c = 1000; c <= 1010; ++c) wanted.push_back(CommandHelpTopic(c));
+  for (int c = 1101; c <= 1105; ++c) wanted.push_back(CommandHelpTopic(c));
+  for (int c : {1301, 1302, 1304, 1305, 1306}) wanted.push_back(CommandHelpTopic(c));
+  for (int t = 127; t <= 136; ++t) wanted.push_back(t);
+  for (int area = 2; area <= 17; ++area)
+    if (FrameHelpTopic(area) >= 0) wanted.push_back(FrameHelpTopic(area));
+  for (int t : wanted) EXPECT_NE(manual->byNumber(t), nullptr) << "topic " << t;
+  EXPECT_NE(manual->byKeyword("Tastatur"), nullptr);
+  for (const auto& [n, topic] : manual->topics)
+    for (const platform::HelpLink& l : topic.links) EXPECT_NE(manual->byNumber(l.topic), nullptr) << n << " -> " << l.topic;
+}

@@ -368,6 +368,7 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   // F1 alone: the contents, and the mode is off again.
   QTest::keyClick(main, Qt::Key_F1);
   EXPECT_EQ(HelpMod().lastTopic, HELP_CONTENTS);
+  EXPECT_EQ(HelpViewerTopic(), 0);  // the viewer shows the manual's contents
   EXPECT_EQ(HILFEAKTIV(), 0);
   // Shift+F1, then "Speichern unter...": its topic, nothing saved.
   QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
@@ -376,6 +377,7 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   SendMessage(App().hWndMain, Msg::Command, 1003, 0);
   EXPECT_FALSE(saved);
   EXPECT_EQ(HelpMod().lastTopic, 103);
+  EXPECT_EQ(HelpViewerTopic(), 103);
   EXPECT_FALSE(HelpCursorShown());
   // Shift+F1, then the drawing window's vertical scroll bar: its topic, no scrolling.
   QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);

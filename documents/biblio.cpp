@@ -264,7 +264,7 @@ void FreeBlockLibrary(BlockLibrary& library) {
 }
 
 std::string BlockPictureName(std::string_view name) {
-  if (!platform::PictureResourceExists(std::string(kDefaultModelPicture))) RegisterPlaceholderModelPictures();
+  if (!platform::PictureResourceExists(std::string(kDefaultModelPicture))) RegisterBlankModelPictures();
   std::string n(name);
   return platform::PictureResourceExists(n) ? n : std::string(kDefaultModelPicture);
 }

@@ -16,7 +16,7 @@ const char* const kModelPictureNames[MODEL_PICTURE_COUNT] = {
 };
 const char* const kDefaultModelPicture = "DEFMODEL";
 
-void RegisterPlaceholderModelPictures() {
+void RegisterBlankModelPictures() {
   for (const char* name : kModelPictureNames) {
     if (platform::PictureResourceExists(name)) continue;
     platform::RegisterPictureResource(name, [] {
@@ -33,7 +33,7 @@ void EnsureModelPictures() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterPlaceholderModelPictures();
+  RegisterBlankModelPictures();
 }
 
 // The key under which blocks share a picture: the name folded the way resource names are.

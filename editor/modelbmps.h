@@ -4,7 +4,8 @@
 //   READMODELBMPS                      give every block of a list its picture
 //   FREEMODELBMPS                      release the pictures of a block list, shared ones once
 //   LoadModelPicture                   a new picture for a block name, "DEFMODEL" if it has none
-//   RegisterPlaceholderModelPictures   register blank built-in block pictures (until drawn)
+//   RegisterBlankModelPictures   blank stand-ins for block pictures nobody has registered (for
+//                                programs that read drawings but never draw them)
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,8 @@ void FREEMODELBMPS(ModelStruct* first);
 platform::Picture* LoadModelPicture(std::string_view name);
 
 // Registers a white 41 x 37 picture for every built-in name that has no picture resource yet.
-// The drawn pictures replace this function; READMODELBMPS calls it once before its first load so
-// that blocks always find their resources.
-void RegisterPlaceholderModelPictures();
+// Registers a blank 41 x 37 picture under every built-in block picture name nobody has
+// registered yet. The editor registers its drawn pictures first; programs that only read
+// drawings (the batch commands) get these blanks, which need no font or painter. READMODELBMPS
+// calls it once before its first load so that blocks always find their resources.
+void RegisterBlankModelPictures();

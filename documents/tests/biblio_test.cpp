@@ -164,7 +164,7 @@ std::string TempFile(const std::string& name, const std::string& bytes) {
 
 TEST(BlockLibraryReader, FileLoadsPicturesByNameWithFallback) {
   platform::EnsureGuiApplicationForTests();
-  RegisterPlaceholderModelPictures();
+  RegisterBlankModelPictures();
   int before = platform::LivePictureCount();
   std::string path = TempFile("PICS.BIB", "MODELCOUNTER 2\nBITMAP foo.bmp\nOUT 1 R2\nBITMAP impuls.bmp\nOUT 1 R2\n");
   BlockLibrary lib;

@@ -103,7 +103,7 @@ TEST(ModelPictures, FreeingDestroysEachPictureOnce) {
 }
 
 TEST(ModelPictures, BuiltInPicturesAreRegisteredWithTheirSize) {
-  RegisterPlaceholderModelPictures();
+  RegisterBlankModelPictures();
   for (const char* name : kModelPictureNames) {
     platform::Picture* p = platform::LoadPicture(name);
     ASSERT_TRUE(p) << name;
@@ -124,7 +124,7 @@ TEST(ModelPictures, RegisteredPicturesAreNotReplaced) {
     image.fill(QColor(Qt::black));
     return image;
   });
-  RegisterPlaceholderModelPictures();
+  RegisterBlankModelPictures();
   platform::Picture* p = LoadModelPicture("IMPULS");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->image().pixelColor(0, 0), QColor(Qt::black));

@@ -401,3 +401,27 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   CloseHelpViewer();
   ClearCommandOperations();
 }
+
+TEST_F(StartedProgram, TheOverviewHidesTheScrollBarsAndBringsThemBack) {
+  ClearCommandOperations();
+  WireModules();
+  ASSERT_TRUE(IsScrollBarShown(App().hWndChild, SCROLLBAR_VERT));
+  int cw, ch;
+  GetClientSize(App().hWndChild, cw, ch);
+  SendMessage(App().hWndMain, Msg::Command, 1306, 0);
+  EXPECT_TRUE(IsMenuItemChecked(App().hWndMain, 1306));
+  EXPECT_FALSE(IsScrollBarShown(App().hWndChild, SCROLLBAR_VERT));
+  EXPECT_FALSE(IsScrollBarShown(App().hWndChild, SCROLLBAR_HORZ));
+  int ow, oh;
+  GetClientSize(App().hWndChild, ow, oh);
+  EXPECT_GT(ow, cw);  // the overview uses the whole window
+  EXPECT_GT(oh, ch);
+  SendMessage(App().hWndMain, Msg::Command, 1306, 0);
+  EXPECT_FALSE(IsMenuItemChecked(App().hWndMain, 1306));
+  EXPECT_TRUE(IsScrollBarShown(App().hWndChild, SCROLLBAR_VERT));
+  int lo, hi;
+  GetScrollRange(App().hWndChild, SCROLLBAR_VERT, lo, hi);
+  GetClientSize(App().hWndChild, cw, ch);
+  EXPECT_EQ(hi, std::max(0, SURFACE_HEIGHT - ch));
+  ClearCommandOperations();
+}

@@ -62,12 +62,9 @@ void InstallView() {
   // The platform has no way to hide a scroll bar: without the overview they get their ranges
   // back, with it they have nothing to scroll.
   v.scrollBars = [](bool show) {
-    if (show) {
-      ApplyScrollBars(PaintMod().window);
-      return;
-    }
-    platform::SetScrollRange(PaintMod().window, platform::SCROLLBAR_VERT, 0, 0, true);
-    platform::SetScrollRange(PaintMod().window, platform::SCROLLBAR_HORZ, 0, 0, true);
+    platform::ShowScrollBar(PaintMod().window, platform::SCROLLBAR_VERT, show);
+    platform::ShowScrollBar(PaintMod().window, platform::SCROLLBAR_HORZ, show);
+    if (show) ApplyScrollBars(PaintMod().window);
   };
   v.capture = [](bool on) {
     if (on) platform::SetCapture(PaintMod().window);

@@ -196,8 +196,8 @@ class SysWindow : public QWidget {
       menuBar_->setGeometry(0, 0, width(), mh);
       top += mh;
     }
-    int vw = vbar_ ? vbar_->sizeHint().width() : 0;
-    int hh = hbar_ ? hbar_->sizeHint().height() : 0;
+    int vw = vbar_ && !vbar_->isHidden() ? vbar_->sizeHint().width() : 0;
+    int hh = hbar_ && !hbar_->isHidden() ? hbar_->sizeHint().height() : 0;
     int cw = std::max(0, width() - 2 * border - vw);
     int ch = std::max(0, height() - top - border - hh);
     if (vbar_) vbar_->setGeometry(border + cw, top, vw, ch);
@@ -631,6 +631,22 @@ int GetScrollPos(WindowHandle window, ScrollBar bar) {
   if (!sys) return 0;
   QScrollBar* b = bar == SCROLLBAR_VERT ? sys->vbar_ : sys->hbar_;
   return b ? b->value() : 0;
+}
+
+void ShowScrollBar(WindowHandle window, ScrollBar bar, bool show) {
+  auto* sys = AsSys(window);
+  if (!sys) return;
+  QScrollBar* b = sys->bar(bar);
+  if (b->isHidden() == !show) return;
+  b->setHidden(!show);
+  sys->layoutChildren();
+}
+
+bool IsScrollBarShown(WindowHandle window, ScrollBar bar) {
+  auto* sys = AsSys(window);
+  if (!sys) return false;
+  QScrollBar* b = bar == SCROLLBAR_VERT ? sys->vbar_ : sys->hbar_;
+  return b && !b->isHidden();
 }
 
 void ScrollWindow(WindowHandle window, int dx, int dy) {

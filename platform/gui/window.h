@@ -178,6 +178,9 @@ void SetScrollRange(WindowHandle window, ScrollBar bar, int min, int max, bool r
 void GetScrollRange(WindowHandle window, ScrollBar bar, int& min, int& max);
 void SetScrollPos(WindowHandle window, ScrollBar bar, int pos, bool redraw);
 int GetScrollPos(WindowHandle window, ScrollBar bar);
+// Shows or hides a scroll bar; the client area grows or shrinks with it (a Size message follows).
+void ShowScrollBar(WindowHandle window, ScrollBar bar, bool show);
+bool IsScrollBarShown(WindowHandle window, ScrollBar bar);
 // Scrolls the client content by (dx, dy) pixels and marks the uncovered strip for repainting.
 void ScrollWindow(WindowHandle window, int dx, int dy);
 

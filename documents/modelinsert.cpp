@@ -1,5 +1,7 @@
 // Dialog 300 "Blöcke einfügen...": pick a library file, show its blocks, insert one.
 #include <QImage>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "app/errorproc.h"
@@ -159,6 +161,12 @@ void AndPicture(QPainter& p, const platform::Picture* pic, int x, int y) {
 void DrawLabel(QPainter& p, const QRect& r, const BlockTemplate& t, bool selected) {
   QRect area(r.left(), r.top() + kLabelTop, r.width(), r.height() - kLabelTop);
   QString text = QString::fromStdString(platform::DecodeCp1252(t.description));
+  // A description of 20 characters is wider than a column in the dialog's font: a smaller size
+  // keeps it whole.
+  QFont font = p.font();
+  while (font.pointSize() > 5 && QFontMetrics(font).horizontalAdvance(text) > area.width() - 2)
+    font.setPointSize(font.pointSize() - 1);
+  p.setFont(font);
   QRect box = p.fontMetrics().boundingRect(area, Qt::AlignHCenter | Qt::AlignTop, text);
   p.fillRect(box, selected ? Qt::black : Qt::white);
   p.setPen(selected ? Qt::white : Qt::black);

@@ -57,7 +57,8 @@ void CHANGEEXTENSION(std::string& path, const std::string& newExtension);
 // `currentDir` the dialog's directory. Results: -1 refused (`errorCode` set: 3 missing directory,
 // 12 forbidden character, 15 drive, 16 work-file name, 17 make-file name; `text` is what the
 // message shows), 0 a pattern or a directory (`text` = directory, '/', pattern), 1 an existing
-// file, 2 a new file (`text` = directory, '/', name part).
+// file, 2 a new file (`text` = directory, '/', name part in upper case, or the one entry that
+// matches it without regard to case).
 int ResolveFileName(std::string& text, const std::string& defaultPattern, const std::string& currentDir,
                     int& errorCode);
 

@@ -350,7 +350,8 @@ void OnInfo(ModalDialog& dialog) {
 bool FileDialogProc(ModalDialog& dialog, DialogEvent event, int id) {
   switch (event) {
     case DialogEvent::Init: InitFileDialog(dialog); return true;
-    case DialogEvent::FocusLost: UpdateButtons(dialog); return true;
+    case DialogEvent::FocusLost:
+    case DialogEvent::EditChanged: UpdateButtons(dialog); return true;
     case DialogEvent::SelectionChanged: {
       int sel = dialog.listSelection(id);
       const std::vector<std::string>* list = dialog.listItemsIfAny(id);

@@ -63,6 +63,7 @@ void ModalDialog::typeText(int id, const std::string& text) {
   s.text = text;
   if (s.limit >= 0 && static_cast<int>(s.text.size()) > s.limit) s.text.resize(static_cast<size_t>(s.limit));
   ++revision_;
+  if (!ended_ && proc_) proc_(*this, DialogEvent::EditChanged, id);
 }
 
 void ModalDialog::selectListItem(int id, int index) {

@@ -50,7 +50,8 @@ struct DialogDescription {
 
 // Events a dialog procedure receives. SelectionChanged: the user picked another entry of the list
 // `id` (a double-click on an entry arrives as Command with the list's id).
-enum class DialogEvent { Init, Command, FocusLost, SelectionChanged };
+// EditChanged: the user changed the text of an edit (id).
+enum class DialogEvent { Init, Command, FocusLost, SelectionChanged, EditChanged };
 
 // One entry of an owner-drawn list to be drawn into `target`, an image of the entry's size.
 // Entire draws the whole entry, Selection only what shows the selection, Focus the focus mark.

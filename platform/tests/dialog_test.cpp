@@ -75,3 +75,18 @@ TEST(DialogResources, FoundByName) {
   EXPECT_EQ(FindDialogResource("950")->item(951)->cls, ItemClass::Edit);
   EXPECT_EQ(FindDialogResource("951"), nullptr);
 }
+
+TEST(ModalDialogModel, TypingTellsTheProcedure) {
+  std::vector<int> edited;
+  ModalDialog d(SearchLike(), [&](ModalDialog& dlg, DialogEvent ev, int id) {
+    if (ev != DialogEvent::EditChanged) return false;
+    edited.push_back(id);
+    dlg.enableItem(1, !dlg.itemText(id).empty());
+    return true;
+  });
+  d.typeText(951, "7");
+  EXPECT_TRUE(d.enabled(1));
+  d.typeText(951, "");
+  EXPECT_FALSE(d.enabled(1));
+  EXPECT_EQ(edited, (std::vector<int>{951, 951}));
+}

@@ -6,10 +6,10 @@
 #include "app/commands.h"
 #include "app/help.h"
 #include "app/menu.h"
-#include "app/startdoc.h"
 #include "app/wiring.h"
 #include "app/errorproc.h"
 #include "app/startup.h"
+#include "documents/docman.h"
 #include "documents/modelman.h"
 #include "editor/bmpman.h"
 #include "editor/buttonmod.h"
@@ -107,6 +107,7 @@ void InitModules(platform::WindowHandle mainWindow) {
     return;
   }
   INIT_BMPMAN();     // 2. pin, digit and macro pictures
+  INIT_FILEMAN(mainWindow);  // 3. untitled document, every directory the program's
   INIT_MODELMAN();   // 4. program directory for the block libraries
   ModelMan().hWndMain = mainWindow;
   INIT_DATAMOD();    // 6. empty drawing lists
@@ -256,8 +257,7 @@ int WINMAIN(int argc, char** argv, int showMode) {
     return 1;
   }
   WireMainWindow(g_app.hWndMain);
-  platform::SetWindowText(g_app.hWndMain, DocumentTitle(""));
-  if (!g_app.startDocument.empty() && OpenStartDocument(g_app.hWndMain, g_app.startDocument) == 0)
+  if (!g_app.startDocument.empty() && OpenDocumentPath(g_app.hWndMain, g_app.startDocument) == 0)
     platform::InvalidateRect(g_app.hWndChild, nullptr, true);
   LoadAcceleratorTable();
   return platform::RunMessageLoop();

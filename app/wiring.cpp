@@ -4,10 +4,10 @@
 #include "app/help.h"
 #include "app/menu.h"
 #include "app/smalldlgs.h"
-#include "app/startdoc.h"
 #include "app/winmain.h"
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
+#include "documents/docman.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "editor/buttonmod.h"
@@ -87,16 +87,8 @@ void WireEditor() {
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
 }
 
-// The directory the generated files go to: the open document's.
-std::string OpenDirectory() {
-  const std::string& dir = StartDocument().directory;
-  return dir.empty() ? platform::ProgramDirectory() : dir;
-}
 
 void WireTranslator() {
-  WorkFileHooks hooks = WorkFileHooksInUse();
-  hooks.openDirectory = OpenDirectory;
-  SETWORKFILEHOOKS(hooks);
   BuildCtlHooks build;
   build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
     return CREATEDEFPARFILE(base, isLayout, layout);
@@ -106,9 +98,43 @@ void WireTranslator() {
 
 long Done(long result = 0) { return result; }
 
+// The documents' window title, and the question whether the drawing may be dropped.
+void WireDocuments() {
+  DocManHooks d = DocManHooksInUse();
+  d.setTitle = [](platform::WindowHandle window, const std::string& title) {
+    if (window) platform::SetWindowText(window, title);
+  };
+  SETDOCMANHOOKS(d);
+  App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+}
+
+// After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
+long DocumentCommonEnd(long result) {
+  ENABLEMODELINSERTBOX(true);
+  if (App().hWndChild) platform::InvalidateRect(App().hWndChild, nullptr, true);
+  EDITFUNKTIONRUECKSETZEN(1);
+  return result;
+}
+
 // Every command whose operation exists; the others stay greyed and do nothing.
 void WireCommands() {
   using platform::WindowHandle;
+  SetCommandOperation(1000, [](WindowHandle main, intptr_t) {
+    ENABLEMODELINSERTBOX(false);
+    return DocumentCommonEnd(FILENEW(main));
+  });
+  SetCommandOperation(1001, [](WindowHandle main, intptr_t) {
+    ENABLEMODELINSERTBOX(false);
+    return DocumentCommonEnd(FILEOPEN(main));
+  });
+  for (int saveAs : {0, 1})
+    SetCommandOperation(1002 + saveAs, [saveAs](WindowHandle main, intptr_t) {
+      ENABLEMODELINSERTBOX(false);
+      long r = FILESAVE(main, saveAs);
+      ENABLEMODELINSERTBOX(true);
+      return r;
+    });
+  SetCommandOperation(1004, [](WindowHandle main, intptr_t) { return Done(FILEDEL(main)); });
   SetCommandOperation(1005, [](WindowHandle main, intptr_t) { SHOWMODELINSERTBOX(main); return Done(); });
   SetCommandOperation(1101, [](WindowHandle, intptr_t) {
     if (!ISTMENUWIDERRUFENAKTIV()) return Done();
@@ -169,6 +195,7 @@ void WireHelp() {
 
 void WireModules() {
   WireEditor();
+  WireDocuments();
   WireHelp();
   WireTranslator();
   WireCommands();
@@ -182,5 +209,6 @@ void WireModules() {
 void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
+  FillDocManWorkFileHooks(hooks, mainWindow);
   SETWORKFILEHOOKS(hooks);
 }

@@ -249,13 +249,15 @@ TEST(StartupFailure, EndsWithANonZeroCodeAndOneLine) {
   UnregisterAllWindowClasses();
 }
 
-#include "app/startdoc.h"
+#include "app/wiring.h"
+#include "documents/docman.h"
 #include "editor/datamod.h"
 #include "translator/workfiles.h"
 
 TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
+  WireModules();
   std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
-  ASSERT_EQ(OpenStartDocument(App().hWndMain, example), 0);
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, example), 0);
   int blocks = 0;
   for (ModelStruct* m = DataMod().layout.hModelFirst; m; m = m->hNext) {
     ++blocks;
@@ -263,7 +265,9 @@ TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
   }
   EXPECT_EQ(blocks, 3);
   EXPECT_EQ(DataMod().idCounter, 9);
-  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + example);
+  EXPECT_EQ(GetWindowText(App().hWndMain), GETDOCUMENTTITLE());
+  EXPECT_NE(GetWindowText(App().hWndMain).find("REGELK.LAY"), std::string::npos);
+  EXPECT_EQ(GETFILEOPENDIR(), std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/");
   EXPECT_EQ(GETLOADFILENAME(), "REGELK");
   EXPECT_TRUE(responder.boxes.empty());
 }
@@ -273,11 +277,12 @@ TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
   ASSERT_NE(::mkdtemp(tmpl), nullptr);
   std::string bad = std::string(tmpl) + "/BAD.LAY";
   ASSERT_TRUE(WriteFileAtomically(bad, "not a layout at all, but long enough to be read"));
-  EXPECT_EQ(OpenStartDocument(App().hWndMain, bad), -1);
+  EXPECT_EQ(OpenDocumentPath(App().hWndMain, bad), -1);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 13");
   EXPECT_EQ(DataMod().layout.hModelFirst, nullptr);
-  EXPECT_EQ(OpenStartDocument(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
+  ASSERT_TRUE(WriteFileAtomically(std::string(tmpl) + "/NOTES.TXT", "text"));
+  EXPECT_EQ(OpenDocumentPath(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
   EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
   std::system((std::string("rm -rf ") + tmpl).c_str());
 }
@@ -423,5 +428,42 @@ TEST_F(StartedProgram, TheOverviewHidesTheScrollBarsAndBringsThemBack) {
   GetScrollRange(App().hWndChild, SCROLLBAR_VERT, lo, hi);
   GetClientSize(App().hWndChild, cw, ch);
   EXPECT_EQ(hi, std::max(0, SURFACE_HEIGHT - ch));
+  ClearCommandOperations();
+}
+
+#include <sys/stat.h>
+
+TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-save-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  std::string original = *ReadWholeFile(example);
+  ASSERT_TRUE(WriteFileAtomically(dir + "/REGELK.LAY", original, true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "/REGELK.LAY"), 0);
+
+  // Save: no dialog, the old file becomes the writable backup, the new one is read-only.
+  SendMessage(App().hWndMain, Msg::Command, 1002, 0);
+  EXPECT_TRUE(responder.dialogsRun.size() == 1);  // only the about box so far
+  ASSERT_TRUE(FileExists(dir + "/REGELK.BAK"));
+  EXPECT_EQ(*ReadWholeFile(dir + "/REGELK.LAY"), original);
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/REGELK.LAY").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  ASSERT_EQ(::stat((dir + "/REGELK.BAK").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+
+  // Save as: the file dialog gets a new name.
+  responder.onDialog([](ModalDialog& d) {
+    d.typeText(351, "kopie");
+    d.command(BUTTON_OK);
+  });
+  SendMessage(App().hWndMain, Msg::Command, 1003, 0);
+  EXPECT_EQ(*ReadWholeFile(dir + "/KOPIE.LAY"), original);
+  EXPECT_NE(GetWindowText(App().hWndMain).find("KOPIE.LAY"), std::string::npos);
+  std::system(("rm -rf " + dir).c_str());
   ClearCommandOperations();
 }

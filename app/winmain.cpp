@@ -230,9 +230,7 @@ void LoadAcceleratorTable() {
   token = platform::AddMessageFilter([](platform::WindowHandle target, Msg msg, uintptr_t w, intptr_t l) {
     if (msg != Msg::KeyDown || !g_app.hWndMain || !platform::IsWindow(g_app.hWndMain)) return false;
     // Only keys meant for the main window or its children; dialogs keep theirs.
-    platform::WindowHandle top = target;
-    while (top && platform::GetParent(top)) top = platform::GetParent(top);
-    if (top != g_app.hWndMain) return false;
+    if (platform::TopLevelOf(target) != g_app.hWndMain) return false;
     int command = AcceleratorCommand(static_cast<int>(w), static_cast<unsigned>(l));
     if (!command) return false;
     if (resources::MenuHasItem(command)) {

@@ -467,3 +467,34 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   std::system(("rm -rf " + dir).c_str());
   ClearCommandOperations();
 }
+
+#include <QLineEdit>
+
+#include "app/smalldlgs.h"
+#include <QDialog>
+
+#include <memory>
+
+#include "platform/gui/qt_responder.h"
+#include "resources/dialogs.h"
+
+TEST_F(StartedProgram, KeysInADialogNeverReachTheMainWindowsAccelerators) {
+  ClearCommandOperations();
+  LoadAcceleratorTable();
+  int opened = 0;
+  SetCommandOperation(1005, [&opened](WindowHandle, intptr_t) -> long { return ++opened; });
+  // A dialog owned by the main window, shown on its own: its keys stay its own.
+  ModalDialog dialog(resources::SearchIdDialog(), DIALOGSUCHEID, App().hWndMain);
+  std::unique_ptr<QDialog> window(BuildDialog(dialog, WidgetOf(App().hWndMain)));
+  window->show();
+  auto* edit = window->findChild<QLineEdit*>("951");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
+  window.reset();
+  EXPECT_EQ(opened, 0);
+  // In the main window itself Return is the accelerator.
+  QTest::keyClick(WidgetOf(App().hWndMain), Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  ClearCommandOperations();
+}

@@ -384,8 +384,9 @@ class KeyFilter : public QObject {
     if (!code) return false;
     QWidget* w = qobject_cast<QWidget*>(obj);
     WindowHandle target = w;
-    while (w && !dynamic_cast<SysWindow*>(w)) w = w->parentWidget();
-    if (w) target = w;
+    // The nearest window of the system's own, but never past a dialog into its owner.
+    while (w && !dynamic_cast<SysWindow*>(w) && !w->isWindow()) w = w->parentWidget();
+    if (w && dynamic_cast<SysWindow*>(w)) target = w;
     // Work on a copy: a filter may remove itself.
     std::vector<FilterEntry> filters = Filters();
     for (const FilterEntry& f : filters)
@@ -573,6 +574,11 @@ WindowHandle GetParent(WindowHandle window) {
   QWidget* p = w->parentWidget();
   while (p && !dynamic_cast<SysWindow*>(p)) p = p->parentWidget();
   return p;
+}
+
+WindowHandle TopLevelOf(WindowHandle window) {
+  auto* w = static_cast<QWidget*>(window);
+  return w ? w->window() : nullptr;
 }
 
 int GetWindowId(WindowHandle window) {

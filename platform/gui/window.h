@@ -166,6 +166,8 @@ WindowHandle GetFocus();
 // Marks an area (client coordinates; null rectangle = all) for repainting.
 void InvalidateRect(WindowHandle window, const int* rect4, bool erase);
 WindowHandle GetParent(WindowHandle window);
+// The top-level window a window or control sits in (a dialog for its controls, never its owner).
+WindowHandle TopLevelOf(WindowHandle window);
 int GetWindowId(WindowHandle window);
 // The child with a control id.
 WindowHandle GetDlgItem(WindowHandle parent, int id);

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/testsupport/byte_fields.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/run_cli.h"
 
@@ -17,24 +18,7 @@ using platform::ScriptedResponder;
 namespace {
 
 // Bytes of a form file, put together field by field.
-struct Bytes {
-  std::string b;
-  Bytes& raw(const std::string& s) {
-    b += s;
-    return *this;
-  }
-  Bytes& u16(unsigned v) {
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>((v >> 8) & 0xFF);
-    return *this;
-  }
-  // A text in a field of `width` bytes, NUL-filled; a text of `width` bytes has no NUL.
-  Bytes& field(const std::string& text, size_t width) {
-    std::string f = text.substr(0, width);
-    f.resize(width, '\0');
-    b += f;
-    return *this;
-  }
+struct Bytes : platform::ByteFields<Bytes> {
   Bytes& id() { return raw(std::string("FORMULARDATEI", 14)); }
   Bytes& formHead(const std::string& name, unsigned L) { return field(name, 9).u16(L); }
   Bytes& bodyHead(const std::string& abtast, unsigned icnt, unsigned pcnt) { return field(abtast, 4).u16(icnt).u16(pcnt); }

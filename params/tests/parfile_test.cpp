@@ -9,6 +9,7 @@
 
 #include "params/formfile.h"
 #include "platform/files.h"
+#include "platform/testsupport/byte_fields.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "translator/tests/drawing_builder.h"
 
@@ -17,29 +18,7 @@ using platform::ScriptedResponder;
 namespace {
 
 // Bytes put together field by field.
-struct Bytes {
-  std::string b;
-  Bytes& raw(const std::string& s) {
-    b += s;
-    return *this;
-  }
-  Bytes& u16(unsigned v) {
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>((v >> 8) & 0xFF);
-    return *this;
-  }
-  Bytes& i32(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b += static_cast<char>((u >> (8 * i)) & 0xFF);
-    return *this;
-  }
-  // A text in a field of `width` bytes, NUL-filled.
-  Bytes& field(const std::string& text, size_t width) {
-    std::string f = text.substr(0, width);
-    f.resize(width, '\0');
-    b += f;
-    return *this;
-  }
+struct Bytes : platform::ByteFields<Bytes> {
   Bytes& parId() { return raw(std::string("PARAMETERDATEI", 15)); }
   Bytes& tabHead(unsigned all, unsigned kcnt, int32_t kid, const std::string& ext, const std::string& name) {
     return u16(all).u16(kcnt).i32(kid).field(ext, 5).field(name, 80);

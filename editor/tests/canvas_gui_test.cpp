@@ -42,14 +42,11 @@ uint64_t FakeClock() {
 
 int g_deletions = 0;
 
-class Windows : public ::testing::Test {
+class Windows : public editortest::EditorWindowsTest {
  protected:
   void SetUp() override {
-    editortest::EditorWindows w;
-    ASSERT_TRUE(editortest::CreateEditorWindows(w));
-    main = w.main;
-    column = w.column;
-    paint = w.paint;
+    EditorWindowsTest::SetUp();
+    if (HasFatalFailure()) return;
     ButtonMod().actions[BUTTON_DELETE] = [] { ++g_deletions; };
     g_deletions = 0;
     QApplication::processEvents();
@@ -58,14 +55,7 @@ class Windows : public ::testing::Test {
     SetClock(nullptr);
     g_deleteButton = nullptr;
     ButtonMod().actions[BUTTON_DELETE] = nullptr;
-    EDITFUNKTIONRUECKSETZEN(0);
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    DestroyWindow(main);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXIT_BMPMAN();
-    for (auto& b : ButtonMod().buttonWindows) b = nullptr;
+    EditorWindowsTest::TearDown();
   }
   QWidget* client() { return WidgetOf(paint)->findChildren<QWidget*>().value(0); }
   QWidget* clientArea() {
@@ -91,7 +81,6 @@ class Windows : public ::testing::Test {
     UpdateWindow(paint);
     return BackingImage(paint)->pixel(clientX, clientY) & 0xFFFFFF;
   }
-  WindowHandle main = nullptr, column = nullptr, paint = nullptr;
 };
 
 }  // namespace

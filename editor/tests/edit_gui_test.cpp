@@ -24,26 +24,8 @@ using canvas::L;
 using canvas::PinOf;
 
 namespace {
-class LineToolWindow : public ::testing::Test {
+class LineToolWindow : public editortest::EditorWindowsTest {
  protected:
-  void SetUp() override {
-    editortest::EditorWindows w;
-    ASSERT_TRUE(editortest::CreateEditorWindows(w));
-    main = w.main;
-    column = w.column;
-    paint = w.paint;
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    EDITFUNKTIONRUECKSETZEN(0);
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    DestroyWindow(main);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXIT_BMPMAN();
-    for (auto& b : ButtonMod().buttonWindows) b = nullptr;
-  }
   QWidget* clientArea() {
     for (QWidget* c : WidgetOf(paint)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (!qobject_cast<QScrollBar*>(c)) return c;
@@ -56,7 +38,6 @@ class LineToolWindow : public ::testing::Test {
   }
   // The client point of a surface point.
   static QPoint Client(int x, int y) { return QPoint(x - PaintMod().originX, y - PaintMod().originY); }
-  WindowHandle main = nullptr, column = nullptr, paint = nullptr;
 };
 
 }  // namespace

@@ -5,11 +5,14 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include "editor/bmpman.h"
 #include "editor/buttonmod.h"
 #include "editor/datamod.h"
 #include "editor/editmod.h"
 #include "editor/gui/editorwindows.h"
+#include "editor/modelbmps.h"
 #include "editor/paintwnd.h"
 #include "platform/gui/window.h"
 
@@ -64,5 +67,28 @@ inline bool CreateEditorWindows(EditorWindows& w) {
   QApplication::processEvents();
   return true;
 }
+
+// A fixture with the windows made and taken down again, the drawing freed between tests.
+class EditorWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EditorWindows w;
+    ASSERT_TRUE(CreateEditorWindows(w));
+    main = w.main;
+    column = w.column;
+    paint = w.paint;
+  }
+  void TearDown() override {
+    EDITFUNKTIONRUECKSETZEN(0);
+    FREEMODELBMPS(DataMod().layout.hModelFirst);
+    FREELAYOUT(DataMod().layout);
+    platform::DestroyWindow(main);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXIT_BMPMAN();
+    for (auto& b : ButtonMod().buttonWindows) b = nullptr;
+  }
+  platform::WindowHandle main = nullptr, column = nullptr, paint = nullptr;
+};
 
 }  // namespace editortest

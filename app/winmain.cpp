@@ -7,7 +7,7 @@
 #include "app/help.h"
 #include "app/menu.h"
 #include "app/wiring.h"
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "app/startup.h"
 #include "documents/docman.h"
 #include "documents/modelman.h"

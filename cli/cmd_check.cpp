@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/cli.h"
 #include "cli/drawing.h"
 #include "editor/datamod.h"
@@ -23,8 +23,6 @@ namespace {
 const char* const kUsage = "check FILE";
 const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 // Main-program messages for drawings the translator is never given.
-const uint16_t MSG_NOTHING_TO_TRANSLATE = 312;
-const uint16_t MSG_MAKROS_IN_MAKRO = 204;
 
 const char* ElementKindName(const element& e) {
   switch (ElementKind(e)) {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/cli.h"
 #include "cli/drawing.h"
 #include "editor/datamod.h"

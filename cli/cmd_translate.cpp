@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/drawing.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
@@ -23,7 +23,6 @@ namespace cli {
 
 namespace {
 std::string g_openDir;
-const uint16_t MSG_NOTHING_TO_TRANSLATE = 312;
 }  // namespace
 
 int OpenForTranslating(const std::string& path) {

@@ -1,6 +1,6 @@
 #include "cli/drawing.h"
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/cli.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/cli.h"
 #include "cli/drawing.h"
 #include "editor/datamod.h"

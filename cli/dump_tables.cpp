@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "cli/cli.h"
 #include "editor/layfile.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <system_error>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "editor/datamod.h"
 #include "editor/editcmds.h"
 #include "editor/layfile.h"
@@ -24,19 +24,6 @@ constexpr int kDlgExisting = 1;
 constexpr int kDlgNew = 2;
 
 constexpr unsigned kInfo = platform::BOX_OK | platform::BOX_ICONINFORMATION;
-
-enum : uint16_t {
-  MSG_MAKROS_IN_MAKRO = 204,
-  MSG_BAD_EXTENSION = 205,
-  MSG_FILE_EXISTS = 206,
-  MSG_MAKRO_IN_USE = 207,
-  MSG_NO_MEMORY_FOR_FILE = 208,
-  MSG_MAKRO_USED_NO_DELETE = 211,
-  MSG_NOTHING_TO_SAVE = 212,
-  MSG_SAVE_CHANGES = 251,
-  MSG_DELETE_FILE = 252,
-  MSG_CREATE_NEW_FILE = 253,
-};
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "platform/files.h"
 #include "resources/strings.h"
 

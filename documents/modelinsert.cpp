@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "documents/modelman.h"
 #include "editor/bmpman.h"
 #include "editor/modelbmps.h"
@@ -18,7 +18,6 @@ using platform::ModalDialog;
 
 namespace {
 
-constexpr uint16_t MSG_BLOCK_NO_MEMORY = 247;
 constexpr unsigned kInfoStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 
 // The block list: columns 89 pixels wide, entries 93 pixels high, four columns shown.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
 #include "editor/modelbmps.h"
@@ -15,7 +15,6 @@ namespace {
 ModelManState g_modelman;
 
 constexpr int kOrigin = 17;  // the nominal corner a prepared block is laid out from
-constexpr uint16_t MSG_LIBRARY_BLOCK_NO_MEMORY = 247;
 constexpr unsigned kInfoStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 
 uint8_t MirroredSide(uint8_t side, uint8_t mirror) {
@@ -213,7 +212,7 @@ int DUPLICATEMODEL() {
   }
   tmpl.pinCount = n;
   if (PrepareBlockInsert(tmpl, 0) != 0) {
-    ERRORPROC(g_modelman.hWndMain, MSG_LIBRARY_BLOCK_NO_MEMORY, kInfoStyle, nullptr);
+    ERRORPROC(g_modelman.hWndMain, MSG_BLOCK_NO_MEMORY, kInfoStyle, nullptr);
     return -1;
   }
   PostInsertCommand(g_modelman.hWndMain);

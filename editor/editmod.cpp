@@ -4,7 +4,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "editor/bmpman.h"
 #include "editor/buttonmod.h"
 #include "editor/create.h"

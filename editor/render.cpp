@@ -1,4 +1,5 @@
 #include "editor/render.h"
+#include "resources/message_kinds.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +14,6 @@ using platform::DrawContext;
 namespace {
 RenderState g_render;
 
-constexpr uint16_t MSG_OUT_OF_MEMORY = 317;
 
 // Which records a list painter takes.
 template <class T>

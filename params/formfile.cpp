@@ -3,15 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "platform/progdir.h"
 
 namespace {
 
 FormFileState g_form;
 
-constexpr uint16_t MSG_NO_FORMFILE = 301;
-constexpr uint16_t MSG_NOT_A_FORMFILE = 327;
 
 uint16_t U16(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);

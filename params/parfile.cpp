@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "params/formfile.h"
 #include "platform/files.h"
 #include "translator/bytes.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "editor/datamod.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-const uint16_t MSG_MAKRO_USED = 323;
 // A make run that writes the product of a run still in progress would race it.
 const char* const kBuildRunning = "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist.";
 const char* const kStartFailed = "Das Programm %s\nkann nicht gestartet werden.";

@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "platform/files.h"
 #include "translator/messages.h"
 #include "translator/order.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "translator/checks.h"
 #include "translator/live.h"
 #include "translator/order.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 #include "editor/datamod.h"
 #include "platform/files.h"
 #include "platform/progdir.h"

@@ -8,16 +8,7 @@
 #include <string>
 
 #include "platform/msgbox.h"
-
-// Message kinds callers use by name.
-enum MessageKind : uint16_t {
-  MSG_FILE_NOT_FOUND = 2,
-  MSG_PATH_NOT_FOUND = 3,
-  MSG_ACCESS_DENIED = 5,
-  MSG_INVALID_FILE = 13,
-  MSG_OUT_OF_MEMORY = 317,
-  MSG_REAL_MODE = 324,
-};
+#include "resources/message_kinds.h"
 
 // Text number of a message kind (99 for kinds without an own text).
 int ErrorTextNumber(uint16_t kind);

@@ -1,4 +1,4 @@
-#include "app/errorproc.h"
+#include "messages/errorproc.h"
 
 #include <gtest/gtest.h>
 

@@ -251,7 +251,7 @@ int WriteDocumentFile(const std::string& target, const Layout& layout) {
   if (rc == 0 && !f.close()) rc = -1;
   if (rc != 0) {
     int err = platform::FileError();
-    f.close();
+    (void)f.close();  // the first failure is the one reported
     platform::DeleteFile(target);
     platform::SetFileError(err);
   }

@@ -55,27 +55,27 @@ class File {
   File& operator=(const File&) = delete;
 
   // Opens an existing file; an invalid File (and the file error set) on failure.
-  static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
+  [[nodiscard]] static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
   // Creates or truncates a file. With readOnly the file gets mode 0444 (the write handle
   // returned here still works); otherwise owner write is added.
-  static File Create(const std::string& path, bool readOnly = false);
+  [[nodiscard]] static File Create(const std::string& path, bool readOnly = false);
 
   bool isOpen() const { return fd_ >= 0; }
   explicit operator bool() const { return isOpen(); }
 
   // Number of bytes read (less than n at the end of the file), -1 on error.
-  long read(void* buf, size_t n);
+  [[nodiscard]] long read(void* buf, size_t n);
   // Reads exactly n bytes; false and file error 13 on a short read (a read error keeps its own).
-  bool readExact(void* buf, size_t n);
+  [[nodiscard]] bool readExact(void* buf, size_t n);
   // Writes all n bytes; false on error or short write (file error set).
-  bool write(const void* buf, size_t n);
-  bool seek(uint64_t offset);
+  [[nodiscard]] bool write(const void* buf, size_t n);
+  [[nodiscard]] bool seek(uint64_t offset);
   // Current position, -1 on error.
   int64_t tell() const;
   // Size of the file, -1 on error.
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
-  bool close();
+  [[nodiscard]] bool close();
 
  private:
   friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
@@ -88,16 +88,16 @@ bool DirectoryExists(const std::string& path);
 // Deletes a file (also a read-only one, as the system does for its own files).
 bool DeleteFile(const std::string& path);
 // Renames; refuses (file error 80) when the target exists.
-bool RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 // Renames over an existing target (used to publish a completely written file).
-bool ReplaceFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool ReplaceFile(const std::string& from, const std::string& to);
 // Names of the entries of a directory (no "." and ".."), sorted; empty on error.
 std::vector<std::string> ListDirectory(const std::string& dir);
 // Reads a whole file; nullopt on error (file error set).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes `bytes` under a temporary name in the target's directory and renames it into place when
 // complete, so a failed write leaves no partial file. readOnly as for File::Create.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
 
 // When `path` does not exist but exactly one entry of its directory matches its last component
 // without regard to case, that entry's path; otherwise `path` unchanged.

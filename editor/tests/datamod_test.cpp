@@ -98,7 +98,9 @@ TEST_F(OpenDrawing, SearchByIdFindsLiveObjectsButNeverTexts) {
     uint8_t kind = 0;
     Rect16 r;
     EXPECT_EQ(SUCHENACHID(c.id, kind, r), c.found) << c.id;
-    if (c.found) EXPECT_EQ(kind, c.kind) << c.id;
+    if (c.found) {
+      EXPECT_EQ(kind, c.kind) << c.id;
+    }
   }
   uint8_t kind;
   Rect16 r;

@@ -254,14 +254,14 @@ void SHOWMODELINSERTBOX(platform::WindowHandle owner) {
   try {
     mm.dialog = std::make_unique<ModalDialog>(ModelInsertDialogDescription(), DlgProcModelInsert, owner);
   } catch (const std::bad_alloc&) {
-    ERRORPROC(owner, 249, kInfoStyle, nullptr);
+    ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
     return;
   }
   if (mm.hooks.showDialog) {
     mm.hDlgModelInsert = mm.hooks.showDialog(*mm.dialog, owner);
     if (!mm.hDlgModelInsert) {
       mm.dialog.reset();
-      ERRORPROC(owner, 249, kInfoStyle, nullptr);
+      ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
       return;
     }
   } else {

@@ -77,7 +77,7 @@ int BEWEGERAHMEN(int x, int y, int arm) {
   Rect16 from = e.selRect;
   e.selRect = Moved(from, dx, dy);
   if (!MOVESELEKTBMP(from, e.selRect)) {
-    ShowEditorMessage(317);
+    ShowEditorMessage(MSG_OUT_OF_MEMORY);
     FREESELEKTBMPS();
     RepaintSurface(nullptr, true);
     SetCapture(false);

@@ -203,7 +203,7 @@ void DisableSelectionButtons() {
 
 // Gives up a selection whose preparation failed: the partial work is undone and committed away.
 void RollBackPreparation() {
-  ShowEditorMessage(317);
+  ShowEditorMessage(MSG_OUT_OF_MEMORY);
   STATUSWIDERRUFEN(1, g_edit.keep);
   STATUSAKTUALISIEREN(0, g_edit.keep);
   RepaintSurface(nullptr, true);

@@ -29,9 +29,8 @@
 
 #include "editor/records.h"
 #include "platform/drawcontext.h"
-
-// Command numbers the editor enables and disables in the menu.
-enum : int { CMD_UNDO = 1101, CMD_MAKRO_OPEN = 1301, CMD_MAKRO_CLOSE = 1302, CMD_SHOW_NODE_VALUE = 2002 };
+#include "resources/commands.h"
+#include "resources/message_kinds.h"
 
 // What the editor needs of the drawing window: its drawing context (origin = scroll position),
 // repainting, and the mouse capture and cursor confinement of a drag. Surface coordinates.

@@ -8,6 +8,7 @@
 
 #include "editor/datamod.h"
 #include "editor/modelbmps.h"
+#include "resources/message_kinds.h"
 
 const char kLayoutSignature[LAYOUT_SIGNATURE_LEN] = {'L', 'A', 'Y', 'O', 'U', 'T', ' ', 'E', 'D', 'I', 'T', 'O', 'R',
                                                       ' ', 'F', 'I', 'L', 'E', ' ', 0x0A, 0x1A, 'L', 'E', 'F', 0x00};
@@ -618,7 +619,7 @@ int ReadLayoutFile(const std::string& path, Layout& layout, LayoutDirectory* dir
 }
 
 uint16_t LoadFailureMessage(int rc) {
-  if (rc == -2) return 208;
+  if (rc == -2) return MSG_NO_MEMORY_FOR_FILE;
   int err = platform::FileError();
   return static_cast<uint16_t>(err > 0 && err <= 0xFFFF ? err : platform::SYSERR_INVALID_DATA);
 }

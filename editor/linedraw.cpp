@@ -182,7 +182,7 @@ void EndPoint(int x, int y, int& ex, int& ey) {
 
 void RollBack() {
   EditModState& e = EditMod();
-  if (g_ld.noMemory) ShowEditorMessage(317);
+  if (g_ld.noMemory) ShowEditorMessage(MSG_OUT_OF_MEMORY);
   STATUSWIDERRUFEN(1, e.keep);
   STATUSAKTUALISIEREN(0, e.keep);
   e.lineStartPin = nullptr;

@@ -21,16 +21,7 @@
 
 #include "editor/records.h"
 #include "platform/process.h"
-
-// Command numbers of the "&Compilieren" area.
-enum : int {
-  CMD_TRANSLATE = 1501,
-  CMD_BLMSIM = 1502,
-  CMD_DOSEXE = 1503,
-  CMD_SIMFUNC = 1504,
-  CMD_HOSTSIM = 1505,
-  CMD_TARGOEXE = 1506,
-};
+#include "resources/commands.h"
 
 inline constexpr const char* MAKE_TOOL = "NMK.COM";
 inline constexpr const char* MAKE_ERROR_FILE = "error.dat";

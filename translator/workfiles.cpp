@@ -223,7 +223,7 @@ int SETKINDOFFILE(int reset) {
   if (g_state.kindOfFile == FILEKIND_MAKRO && kind == FILEKIND_LAYOUT && g_state.loadFile) {
     std::string path = OpenDirectory() + g_state.makroFileName;
     if (IsUsedMakro(path)) {
-      ERRORPROC(g_hooks.owner, 323, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+      ERRORPROC(g_hooks.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
       return -1;
     }
     // The macro's file is still on disk: its numbered sets stay with it.
@@ -262,7 +262,7 @@ std::string GETLOADFILENAME() { return g_state.loadFileName; }
 
 int GETMAKROFILENAME(std::string& buffer) {
   if (g_state.makroFileName.empty()) {
-    ERRORPROC(g_hooks.owner, 316, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    ERRORPROC(g_hooks.owner, MSG_MAKRO_NEEDS_NAME, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
     int saved = g_hooks.fileSave ? g_hooks.fileSave() : -1;
     // A save that wrote nothing (an empty drawing) leaves the macro without a name as well.
     if (saved == -1 || g_state.makroFileName.empty()) return 0;

@@ -844,7 +844,7 @@ TEST_F(Editing, TheOverviewLocksEditingUntilItIsSwitchedOff) {
   EXPECT_EQ(ISTUEBERSICHTEIN(), 1);
   EXPECT_FALSE(EditMod().objectSelected);
   EXPECT_TRUE(g_calls.checks[CMD_OVERVIEW]);
-  for (int c : {int(CMD_UNDO), int(CMD_FILE_MENU), int(CMD_EXPORT_PRINT), int(CMD_SEARCH_ID), int(CMD_MAKRO_OPEN),
+  for (int c : {int(CMD_UNDO), int(CMD_FILE_NEW), int(CMD_EXPORT_CLIPBOARD), int(CMD_SEARCH_ID), int(CMD_MAKRO_OPEN),
                 int(CMD_MAKRO_CLOSE)})
     EXPECT_FALSE(Commands()[c]) << c;
   for (int slot = 0; slot < BUTTON_SLOTS; ++slot) EXPECT_FALSE(ButtonMod().enabled[slot]) << slot;
@@ -859,7 +859,7 @@ TEST_F(Editing, TheOverviewLocksEditingUntilItIsSwitchedOff) {
   GESAMTUEBERSICHT();
   EXPECT_EQ(ISTUEBERSICHTEIN(), 0);
   EXPECT_FALSE(g_calls.checks[CMD_OVERVIEW]);
-  for (int c : {int(CMD_FILE_MENU), int(CMD_EXPORT_PRINT), int(CMD_SEARCH_ID)}) EXPECT_TRUE(Commands()[c]) << c;
+  for (int c : {int(CMD_FILE_NEW), int(CMD_EXPORT_CLIPBOARD), int(CMD_SEARCH_ID)}) EXPECT_TRUE(Commands()[c]) << c;
   EXPECT_FALSE(Commands()[CMD_MAKRO_CLOSE]);
   for (int slot : {BUTTON_OBJECTS, BUTTON_AREA, BUTTON_LINES, BUTTON_TEXT}) EXPECT_TRUE(ButtonMod().enabled[slot]);
   EXPECT_EQ(g_calls.scrollBarsShown, 1);
@@ -885,7 +885,7 @@ TEST_F(Editing, TheOverviewOverAMacroViewKeepsTheMacroViewsLocks) {
   EXPECT_FALSE(ButtonMod().enabled[BUTTON_LINES]);
   EXPECT_FALSE(ButtonMod().enabled[BUTTON_TEXT]);
   EXPECT_TRUE(Commands()[CMD_MAKRO_CLOSE]);
-  EXPECT_FALSE(Commands()[CMD_FILE_MENU]);
+  EXPECT_FALSE(Commands()[CMD_FILE_NEW]);
   // Nothing is deleted or added while the macro is only viewed.
   OSELEKTIEREN(150, 130, 1);
   ENTFERNEOBJEKTE();

@@ -277,7 +277,7 @@ TEST_F(Rendering, SelectionImageShowsTheGridInsideItsFrame) {
   Render().grid = true;
   AddBlock("AND", 115, 115);
   AddBlock("OR", 335, 115);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   screen.repaintAll();
   EXPECT_EQ(GSELEKTIEREN(90, 90), 0);
   ASSERT_EQ(ERZEUGEGEBIET(420, 200), 1);

@@ -107,7 +107,7 @@ class Selecting : public Canvas {
     a = AddBlock("AND", 115, 115);
     b = AddBlock("OR", 335, 115);
     line = AddLine(PinOf(a, PIN_OUTPUT, 1), PinOf(b, PIN_INPUT, 1));
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
   // A press and release with the select-objects tool, with drag steps between.
   void Drag(int x, int y, int dx, int dy) {
@@ -239,7 +239,7 @@ TEST_F(Selecting, MoveCommittedKeepsTheNewVersionAndRecomputesTheCounter) {
   // The node took identifier 9 (8 went to the input pin's half that was not needed).
   EXPECT_EQ(line->info.hStartPin->info.ID, 9);
   EXPECT_EQ(DataMod().idCounter, 9);
-  EXPECT_EQ(GETNEWID(), 10);
+  EXPECT_EQ(GetNewId(), 10);
 }
 
 TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
@@ -263,7 +263,7 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
     INIT_EDITMOD();
     AddBlock("AND", 115, 115, 0, 0);
     AddBlock("OR", 335, 115, 0, 0);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     Drag(120, 120, c.dx, c.dy);
     EXPECT_EQ(DataMod().selected.model->info.place, c.place) << c.dx << "," << c.dy;
     EXPECT_EQ(EditMod().modified, c.moved) << c.dx << "," << c.dy;
@@ -388,7 +388,7 @@ TEST_F(Selecting, AnOverlappingInsertIsRolledBackAndAFreeOneStays) {
     FREELAYOUT(L());
     INIT_DATAMOD();
     AddBlock("AND", 115, 115, 1, 1);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     // An inserted block arrives as added and selected records with its selection (as the
     // insertion makes it).
     ModelStruct* fresh = AddBlock("P", c.left, 115, 1, 1);
@@ -435,7 +435,7 @@ TEST_F(Selecting, DeletingASavedMacroKeepsItForTheRegistry) {
   MakroStruct* saved = AddMakro("REGEL", 115, 115);
   MakroStruct* fresh = AddMakro("NEU", 335, 115);
   fresh->SaveState = SAVE_INSERTED;
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   for (int x : {120, 340}) {
     DeleteAt(x, 120);  // the next click commits
     OSELEKTIEREN(700, 500, 1);
@@ -457,7 +457,7 @@ TEST_F(Selecting, DeletingASavedMacroKeepsItForTheRegistry) {
 TEST_F(Selecting, FreeingTheLastBlockOfANameReleasesItsPicture) {
   AddBlock("AND", 115, 115, 0, 0);
   AddBlock("AND", 335, 115, 0, 0);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   int pictures = platform::LivePictureCount();
   auto remove = [](int x) {
     DeleteAt(x, 120);
@@ -473,7 +473,7 @@ TEST_F(Selecting, FreeingTheLastBlockOfANameReleasesItsPicture) {
 TEST_F(Selecting, DeletingAnInputSymbolRenumbersTheOthersAndUndoBringsItBack) {
   MakroIOSymStruct* first = AddSymbol(true, 104, 104, 1);
   MakroIOSymStruct* second = AddSymbol(true, 104, 214, 2);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   DeleteAt(110, 110);
   EXPECT_EQ(second->info.SymbolNr, 1);
   EXPECT_EQ(DataMod().facts.makroInputs, 1);

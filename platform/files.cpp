@@ -246,6 +246,58 @@ bool File::close() {
   return true;
 }
 
+bool File::writeAt(uint64_t offset, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (r == 0) {
+      Fail(ENOSPC);
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool File::truncate(uint64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+bool File::sync() {
+  if (::fsync(fd_) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+File File::CreateTemporaryFor(const std::string& target, std::string* tmpPath) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
+    std::string tmp = target + suffix;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      if (tmpPath) *tmpPath = tmp;
+      return File(fd);
+    }
+    if (errno != EEXIST) break;
+  }
+  FailFor(errno, target);
+  return File();
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -332,24 +384,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-File File::CreateTemporary(const std::string& target, std::string& tmpPath) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
-    tmpPath = target + suffix;
-    fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    FailFor(errno, target);
-    tmpPath.clear();
-    return File();
-  }
-  return File(fd);
-}
-
 bool File::finish(bool readOnly) {
   if (fd_ < 0) return false;
   if (::fsync(fd_) != 0 || ::fchmod(fd_, readOnly ? 0444 : 0644) != 0) {
@@ -363,7 +397,7 @@ bool File::finish(bool readOnly) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
   std::string tmp;
-  File f = File::CreateTemporary(path, tmp);
+  File f = File::CreateTemporaryFor(path, &tmp);
   if (!f) return false;
   bool ok = f.write(bytes.data(), bytes.size()) && f.finish(readOnly) && ReplaceFile(tmp, path);
   if (!ok) DiscardTemporary(tmp);
@@ -391,6 +425,11 @@ std::string ResolveCaseInsensitive(const std::string& path) {
     }
   }
   return matches == 1 ? dir + found : path;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string DirectoryOf(const std::string& path) {

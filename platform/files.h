@@ -70,10 +70,6 @@ class File {
   // returned here still works); otherwise owner write is added. Only a regular file (or none)
   // may be in the way.
   static File Create(const std::string& path, bool readOnly = false);
-  // Creates a new file under a name of its own beside `target` (target + ".tmp" + 8 hex digits),
-  // never an existing one; `tmpPath` gets its name. A file that is written completely there and
-  // then renamed into place appears whole or not at all.
-  static File CreateTemporary(const std::string& target, std::string& tmpPath);
 
   bool isOpen() const { return fd_ >= 0; }
   explicit operator bool() const { return isOpen(); }
@@ -94,6 +90,16 @@ class File {
   // Flushes the contents to the disk, gives the file its mode (0444 with readOnly, else 0644)
   // and closes it; false and the file error set when any of it failed (the file is closed).
   bool finish(bool readOnly);
+  // Writes all n bytes at `offset` without moving the file position.
+  bool writeAt(uint64_t offset, const void* buf, size_t n);
+  // Cuts the file to `length` bytes.
+  bool truncate(uint64_t length);
+  // Flushes the file's data to the disk.
+  bool sync();
+
+  // Creates a new file beside `target` under a fresh temporary name (never an existing file or
+  // link) for writing; the name goes to *tmpPath. Renaming it over `target` publishes it.
+  static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
   explicit File(int fd) : fd_(fd) {}
@@ -124,6 +130,9 @@ void DiscardTemporary(const std::string& tmpPath);
 // When `path` does not exist but exactly one entry of its directory matches its last component
 // without regard to case, that entry's path; otherwise `path` unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);
+
+// Whether two paths name the same existing file (also through links or another spelling).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Directory part (up to and including the last '/') and last component of a path.
 std::string DirectoryOf(const std::string& path);

@@ -107,7 +107,7 @@ TEST_F(TempDir, MissingDirectoryIsPathNotFound) {
   } cases[] = {
       {"open", [&] { return bool(File::Open(path("gone/A"))); }, SYSERR_PATH_NOT_FOUND},
       {"create", [&] { return bool(File::Create(path("gone/A"))); }, SYSERR_PATH_NOT_FOUND},
-      {"temporary", [&] { std::string t; return bool(File::CreateTemporary(path("gone/A"), t)); }, SYSERR_PATH_NOT_FOUND},
+      {"temporary", [&] { return bool(File::CreateTemporaryFor(path("gone/A"), nullptr)); }, SYSERR_PATH_NOT_FOUND},
       {"delete", [&] { return DeleteFile(path("gone/A")); }, SYSERR_PATH_NOT_FOUND},
       {"rename into", [&] { return RenameFile(path("A"), path("gone/B")); }, SYSERR_PATH_NOT_FOUND},
       {"replace into", [&] { return ReplaceFile(path("A"), path("gone/B")); }, SYSERR_PATH_NOT_FOUND},

@@ -92,7 +92,7 @@ void WireTranslator() {
   build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
     return CREATEDEFPARFILE(base, isLayout, layout);
   };
-  SETBUILDCTLHOOKS(build);
+  SetBuildCtlHooks(build);
 }
 
 long Done(long result = 0) { return result; }
@@ -103,7 +103,7 @@ void WireDocuments() {
   d.setTitle = [](platform::WindowHandle window, const std::string& title) {
     if (window) platform::SetWindowText(window, title);
   };
-  SETDOCMANHOOKS(d);
+  SetDocManHooks(d);
   App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
 }
 
@@ -212,5 +212,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
-  SETWORKFILEHOOKS(hooks);
+  SetWorkFileHooks(hooks);
 }

@@ -49,7 +49,7 @@ void FileErrorMessage(platform::WindowHandle owner, const std::string& path) {
 }
 
 void ShowTitle(platform::WindowHandle owner) {
-  if (g_hooks.setTitle) g_hooks.setTitle(owner, GETDOCUMENTTITLE());
+  if (g_hooks.setTitle) g_hooks.setTitle(owner, DocumentTitle());
 }
 
 // Records that are part of the drawing: not removed by the pending operation, and for macros
@@ -80,7 +80,7 @@ void DiscardDrawing() {
   Layout empty;
   SETLAYOUTSTRUCTEMPTY(empty);
   SETLAYOUT(empty);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 }
 
 // The open parameter set and the simulation tables belong to the document that is being left.
@@ -135,7 +135,7 @@ int LoadDrawing(const std::string& path, Layout& loaded) {
 // Checks that an existing file begins with the signature; shows the message when not.
 bool CheckDocumentFile(platform::WindowHandle owner, const std::string& path) {
   platform::File f = platform::File::Open(path);
-  if (!f || CHECKSIGNATURE(f) != 0) {
+  if (!f || CheckSignature(f) != 0) {
     FileErrorMessage(owner, path);
     return false;
   }
@@ -164,7 +164,7 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   }
   const bool hasSymbols = loaded.hMakroIOSymFirst != nullptr;
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 
   g_doc.currentPath = path;
   g_doc.saveDir = platform::DirectoryOf(path);
@@ -211,7 +211,7 @@ int WriteDocumentFile(const std::string& target, const Layout& layout) {
   }
   platform::File f = platform::File::Create(target, true);
   if (!f) return -1;
-  int rc = WRITESIGNATURE(f);
+  int rc = WriteSignature(f);
   if (rc == 0) rc = WRITELAYOUT(f, layout);
   if (rc == 0 && !f.close()) rc = -1;
   if (rc != 0) {
@@ -282,7 +282,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
 
   REMOVEMAKROS(layout.hMakroFirst, layout.hMakroLast, SAVE_REMOVED);
   SETLAYOUT(layout);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 
   int rc = WriteDocumentFile(target, layout);
   if (rc != 0) {
@@ -319,9 +319,9 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
 int ReadDeleteFacts(const std::string& path, bool& isMakro, MakroStruct*& makros) {
   makros = nullptr;
   platform::File f = platform::File::Open(path);
-  if (!f || CHECKSIGNATURE(f) != 0) return -1;
+  if (!f || CheckSignature(f) != 0) return -1;
   LayoutDirectory dir;
-  if (READLAYOUTDIRECTORY(f, dir) != 0) return -1;
+  if (ReadLayoutDirectory(f, dir) != 0) return -1;
   isMakro = dir.isMakro();
   const LayoutSectionEntry& m = dir.section[SECTION_MAKROS];
   if (isMakro || m.count == 0) return 0;
@@ -390,7 +390,7 @@ int Guarded(platform::WindowHandle owner, F&& op) {
 
 DocManState& DocMan() { return g_doc; }
 
-void SETDOCMANHOOKS(const DocManHooks& hooks) { g_hooks = hooks; }
+void SetDocManHooks(const DocManHooks& hooks) { g_hooks = hooks; }
 DocManHooks& DocManHooksInUse() { return g_hooks; }
 
 void INIT_FILEMAN(platform::WindowHandle mainWindow) {
@@ -476,7 +476,7 @@ std::string GETSTARTDIR() {
   return g_doc.startDir.empty() ? platform::WithSlash(platform::ProgramDirectory()) : g_doc.startDir;
 }
 
-std::string GETDOCUMENTTITLE() { return "ZEDRIX - " + g_doc.currentPath; }
+std::string DocumentTitle() { return "ZEDRIX - " + g_doc.currentPath; }
 
 void REMOVEMAKROS(MakroStruct*& first, MakroStruct*& last, uint8_t state) {
   MakroStruct* prev = nullptr;

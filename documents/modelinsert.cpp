@@ -210,7 +210,8 @@ bool DlgProcModelInsert(ModalDialog& dlg, DialogEvent event, int id) {
     case DialogEvent::SelectionChanged:
       if (id == IDC_LIBLIST) SelectedFileChanged(dlg);
       return true;
-    case DialogEvent::FocusLost: return false;
+    case DialogEvent::FocusLost:
+    case DialogEvent::EditChanged: return false;
     case DialogEvent::Command: break;
   }
   switch (id) {

@@ -31,11 +31,11 @@ bool SelectionExists() { return EditMod().objectSelected || EditMod().areaSelect
 // The selection images show the grid and the labels too: a switch rebuilds them.
 void RebuildSelectionImages() {
   if (!SelectionExists()) return;
-  if (!ERZEUGESELEKTBMPS()) {
+  if (!CreateSelectionImages()) {
     EDITFUNKTIONRUECKSETZEN(1);
     return;
   }
-  SHOWSELECTIONIMAGE();
+  ShowSelectionImage();
 }
 
 void OverviewOn() {
@@ -107,7 +107,7 @@ void ENTFERNEOBJEKTE() {
     STATUSAKTUALISIEREN(1, e.keep);
     RepaintSurface(&e.selRect, true);
   }
-  FREESELEKTBMPS();
+  FreeSelectionImages();
   OBJEKTEDESELEKTIEREN();
   e.selRect = Rect16{};
   e.insertPending = false;

@@ -262,7 +262,7 @@ bool ParseText(SectionReader& in, TextStruct& rec) {
 int ReadLayoutBody(platform::File& file, Layout& layout, LayoutDirectory* dirOut) {
   SETLAYOUTSTRUCTEMPTY(layout);
   LayoutDirectory dir;
-  if (READLAYOUTDIRECTORY(file, dir) != 0) return -1;
+  if (ReadLayoutDirectory(file, dir) != 0) return -1;
   if (dirOut) *dirOut = dir;
   auto section = [&](int s, auto&& read) -> int {
     if (!file.seek(dir.section[s].offset)) return -1;
@@ -409,15 +409,15 @@ auto Always(F f) {
 
 // ---- signature and directory ----------------------------------------------------------------
 
-int WRITESIGNATURE(platform::File& file) { return file.write(kLayoutSignature, LAYOUT_SIGNATURE_LEN) ? 0 : -1; }
+int WriteSignature(platform::File& file) { return file.write(kLayoutSignature, LAYOUT_SIGNATURE_LEN) ? 0 : -1; }
 
-int CHECKSIGNATURE(platform::File& file) {
+int CheckSignature(platform::File& file) {
   uint8_t head[LAYOUT_SIGNATURE_LEN];
   if (!file.readExact(head, sizeof head)) return -1;
   return IsLayoutSignature(head, sizeof head) ? 0 : Invalid();
 }
 
-int READLAYOUTDIRECTORY(platform::File& file, LayoutDirectory& dir) {
+int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir) {
   static const size_t kMinRecordLen[SECTION_COUNT] = {PIN_RECORD_LEN,        MODEL_RECORD_LEN, MAKRO_RECORD_LEN,
                                                       MAKROIOSYM_RECORD_LEN, LINE_RECORD_LEN,  TEXT_RECORD_LEN + 1};
   dir = LayoutDirectory{};
@@ -606,7 +606,7 @@ int ReadLayoutFile(const std::string& path, Layout& layout, LayoutDirectory* dir
   SETLAYOUTSTRUCTEMPTY(layout);
   platform::File file = platform::File::Open(path);
   if (!file) return -1;
-  if (CHECKSIGNATURE(file) != 0) return -1;
+  if (CheckSignature(file) != 0) return -1;
   return ReadLayoutBody(file, layout, dir);
 }
 

@@ -1,5 +1,6 @@
 // Little-endian fields of the system's files, for every reader and writer of them.
 //
+//   PutLe, GetLe                 a field of any width up to 8 bytes
 //   PutU8 ... PutI32, PutBytes   append a field to a byte string
 //   StoreU16, StoreU32           overwrite a field already reserved in a byte string
 //   LoadU16 ... LoadI32          a field at a position the caller has checked against the file
@@ -14,15 +15,24 @@
 
 namespace platform {
 
+// A field of `bytes` bytes (1 ... 8), least significant first.
+inline void PutLe(std::string& out, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+inline uint64_t GetLe(const void* at, int bytes) {
+  const auto* p = static_cast<const uint8_t*>(at);
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
 inline void PutU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
 inline void PutU16(std::string& out, uint16_t v) {
   out.push_back(static_cast<char>(v & 0xFF));
   out.push_back(static_cast<char>(v >> 8));
 }
 inline void PutI16(std::string& out, int16_t v) { PutU16(out, static_cast<uint16_t>(v)); }
-inline void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+inline void PutU32(std::string& out, uint32_t v) { PutLe(out, v, 4); }
 inline void PutI32(std::string& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
 inline void PutBytes(std::string& out, const char* p, size_t n) { out.append(p, n); }
 
@@ -39,11 +49,7 @@ inline uint16_t LoadU16(const void* at) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 inline int16_t LoadI16(const void* at) { return static_cast<int16_t>(LoadU16(at)); }
-inline uint32_t LoadU32(const void* at) {
-  const auto* p = static_cast<const uint8_t*>(at);
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
+inline uint32_t LoadU32(const void* at) { return static_cast<uint32_t>(GetLe(at, 4)); }
 inline int32_t LoadI32(const void* at) { return static_cast<int32_t>(LoadU32(at)); }
 
 // Reads fields from `bytes` starting at `pos`; every read reports whether the bytes were there.

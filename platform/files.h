@@ -78,6 +78,16 @@ class File {
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
   bool close();
+  // Writes all n bytes at `offset` without moving the file position.
+  bool writeAt(uint64_t offset, const void* buf, size_t n);
+  // Cuts the file to `length` bytes.
+  bool truncate(uint64_t length);
+  // Flushes the file's data to the disk.
+  bool sync();
+
+  // Creates a new file beside `target` under a fresh temporary name (never an existing file or
+  // link) for writing; the name goes to *tmpPath. Renaming it over `target` publishes it.
+  static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
   friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
@@ -111,7 +121,7 @@ bool MakeWritable(const std::string& path);
 bool MakeReadOnly(const std::string& path);
 // Gives `target` the permission bits of `source`; false and the file error set when that fails.
 bool CopyFileMode(const std::string& source, const std::string& target);
-// Whether two paths name the same file (false when either does not exist).
-bool SameFile(const std::string& a, const std::string& b);
+// Whether two paths name the same existing file (also through links or another spelling).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace platform

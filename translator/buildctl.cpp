@@ -89,7 +89,7 @@ int Start(const MakeCommand& cmd) {
 
 }  // namespace
 
-void SETBUILDCTLHOOKS(const BuildCtlHooks& hooks) { State().hooks = hooks; }
+void SetBuildCtlHooks(const BuildCtlHooks& hooks) { State().hooks = hooks; }
 platform::ProgramId LastMakeProgram() { return State().last; }
 
 MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int id, bool makro,

@@ -42,7 +42,7 @@ struct BuildCtlHooks {
   // m_control_c(directory, name, drawing) of the macro translator: 1 or 0. Empty: 0.
   std::function<int(const std::string&, const std::string&, const Layout&)> makroControlC;
 };
-void SETBUILDCTLHOOKS(const BuildCtlHooks& hooks);
+void SetBuildCtlHooks(const BuildCtlHooks& hooks);
 
 // -1 nothing translatable (or the macro may not be translated); 0 the default parameter set
 // could not be written or the macro has no name; 1 translated; 2 the translation failed (after

@@ -115,13 +115,13 @@ int CountLive(const Layout& layout, int& blocks, int& makros, int& symbols) {
   return blocks + makros + symbols;
 }
 
-bool IsUsedMakro(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
+bool MakroInUse(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
 
 }  // namespace
 
 WorkFileState& WorkFiles() { return g_state; }
 
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks) { g_hooks = hooks; }
+void SetWorkFileHooks(const WorkFileHooks& hooks) { g_hooks = hooks; }
 WorkFileHooks& WorkFileHooksInUse() { return g_hooks; }
 
 // ---- New document, code and parameter flags ----------------------------------------------------
@@ -221,7 +221,7 @@ int SETKINDOFFILE(int reset) {
   }
   if (g_state.kindOfFile == FILEKIND_MAKRO && kind == FILEKIND_LAYOUT && g_state.loadFile) {
     std::string path = OpenDirectory() + g_state.makroFileName;
-    if (IsUsedMakro(path)) {
+    if (MakroInUse(path)) {
       ERRORPROC(g_hooks.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
       return -1;
     }
@@ -359,7 +359,7 @@ void DELWORKFILES() {
   if (g_state.kindOfFile == FILEKIND_MAKRO) {
     std::string base = dir + g_state.makroFileName;
     // A saved macro keeps its numbered sets; a macro used in layouts keeps everything.
-    if (!g_state.makroFileName.empty() && !(g_state.loadFile && IsUsedMakro(base)))
+    if (!g_state.makroFileName.empty() && !(g_state.loadFile && MakroInUse(base)))
       DeleteDocumentFiles(base, true, false);
   } else {
     // The unsaved document's files, its numbered sets included: it is gone with its changes.
@@ -461,7 +461,7 @@ int CHANGEWORKDIR(const std::string& path) {
 }
 
 int copyfile(const std::string& source, const std::string& target) {
-  if (source == target || platform::SameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
+  if (source == target || platform::IsSameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
   platform::File in = platform::File::Open(source);
   if (!in) return platform::FileError();
   int64_t length = in.size();

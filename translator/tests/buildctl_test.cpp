@@ -61,14 +61,14 @@ class BuildCtlTest : public ::testing::Test {
     platform::SetProgramDirectory(dir);
     WorkFileHooks hooks;
     hooks.openDirectory = [this] { return dir; };
-    SETWORKFILEHOOKS(hooks);
+    SetWorkFileHooks(hooks);
     BuildCtlHooks b;
     b.getLayout = [this](Layout& l) { l = drawing.layout; };
     b.createDefParFile = [this](const std::string& base, bool, const Layout&) {
       defaultSets.push_back(base);
       return 1;
     };
-    SETBUILDCTLHOOKS(b);
+    SetBuildCtlHooks(b);
     drawing.Block(10, "SPRUNG", 0, 1);
     drawing.Block(30, "IP_DAU", 1, 0);
     drawing.Line(40, 11, 31);
@@ -81,8 +81,8 @@ class BuildCtlTest : public ::testing::Test {
   void TearDown() override {
     Layout none;
     SETLAYOUT(none);
-    SETBUILDCTLHOOKS(BuildCtlHooks{});
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetBuildCtlHooks(BuildCtlHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     platform::SetProgramDirectory(keepProgramDir);
     for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
     ::rmdir(dir.c_str());

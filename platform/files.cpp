@@ -69,6 +69,19 @@ int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
   if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
 }
+// The modes of the files the system creates: read-only, or writable by their owner.
+constexpr mode_t kReadOnlyMode = 0444;
+constexpr mode_t kWritableMode = 0644;
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool ChangeMode(const std::string& path, mode_t add, mode_t remove) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || ::chmod(path.c_str(), (st.st_mode & ~remove) | add) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int SystemErrorFromErrno(int err) {
@@ -154,7 +167,7 @@ File File::Open(const std::string& path, OpenMode mode) {
 }
 
 File File::Create(const std::string& path, bool readOnly) {
-  mode_t mode = readOnly ? 0444 : 0644;
+  mode_t mode = readOnly ? kReadOnlyMode : kWritableMode;
   // An existing read-only file of the system is replaced, as the system's own create does.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
@@ -386,7 +399,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool File::finish(bool readOnly) {
   if (fd_ < 0) return false;
-  if (::fsync(fd_) != 0 || ::fchmod(fd_, readOnly ? 0444 : 0644) != 0) {
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, readOnly ? kReadOnlyMode : kWritableMode) != 0) {
     Fail(errno);
     ::close(fd_);
     fd_ = -1;
@@ -411,6 +424,18 @@ void DiscardTemporary(const std::string& tmpPath) {
   t_fileErrno = keepErrno;
 }
 
+bool MakeWritable(const std::string& path) { return ChangeMode(path, S_IWUSR, 0); }
+bool MakeReadOnly(const std::string& path) { return ChangeMode(path, 0, kAnyWrite); }
+
+bool CopyFileMode(const std::string& source, const std::string& target) {
+  struct stat st;
+  if (::stat(source.c_str(), &st) != 0 || ::chmod(target.c_str(), st.st_mode & 07777) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
 std::string ResolveCaseInsensitive(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0) return path;
@@ -430,22 +455,6 @@ std::string ResolveCaseInsensitive(const std::string& path) {
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
 }
 
 }  // namespace platform

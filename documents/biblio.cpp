@@ -32,12 +32,12 @@ class Tokens {
 constexpr std::string_view kSeparators = " \t,";
 constexpr std::string_view kValueSeparators = " \t,=";
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::UpperCase;
 
 bool IsKeyword(std::string_view token, std::string_view keyword) {
   if (token.size() != keyword.size()) return false;
   for (size_t i = 0; i < token.size(); ++i)
-    if (Upper(token[i]) != keyword[i]) return false;
+    if (UpperCase(token[i]) != keyword[i]) return false;
   return true;
 }
 
@@ -79,9 +79,7 @@ std::string BlockName(std::string_view line) {
   std::string_view token = t.next(kSeparators);
   token = token.substr(0, token.find('.'));
   token = token.substr(0, BLOCKNAME_MAX);
-  std::string name(token);
-  for (char& c : name) c = Upper(c);
-  return name;
+  return UpperCase(std::string(token));
 }
 
 LineKind Classify(std::string_view line) {
@@ -110,7 +108,7 @@ bool ParsePinLine(std::string_view line, PinTemplate& pin) {
   uint8_t n = DecimalModulo256(number);
   if (n > PIN_NUMBER_MAX) return false;
   uint8_t side;
-  switch (Upper(place[0])) {
+  switch (UpperCase(place[0])) {
     case 'L': side = 0; break;
     case 'R': side = 1; break;
     case 'T': side = 2; break;
@@ -213,24 +211,24 @@ int ParseBlockLibrary(std::string_view text, BlockLibrary& out) {
       capacity = DecimalModulo256(value);
       found = true;
     }
-    if (!found || capacity == 0) return BIB_INVALID;
+    if (!found || capacity == 0) return MSG_NOT_A_LIBRARY;
     try {
       out.table.resize(capacity);
     } catch (const std::bad_alloc&) {
       out = BlockLibrary{};
-      return BIB_NO_MEMORY;
+      return MSG_LIBRARY_NO_MEMORY;
     }
     out.capacity = capacity;
     out.count = static_cast<uint8_t>(ParseBlockEntries(lines, i, capacity, out.table));
     if (out.count == 0) {
       out = BlockLibrary{};
-      return BIB_INVALID;
+      return MSG_NOT_A_LIBRARY;
     }
     return BIB_OK;
   } catch (const std::bad_alloc&) {
     // The line index of a huge file is what could not be had: the library cannot be read in.
     out = BlockLibrary{};
-    return BIB_NO_MEMORY;
+    return MSG_LIBRARY_NO_MEMORY;
   }
 }
 
@@ -240,9 +238,9 @@ int ReadBlockLibrary(const std::string& path, BlockLibrary& out) {
   try {
     text = platform::ReadWholeFile(path);
   } catch (const std::bad_alloc&) {
-    return BIB_NO_MEMORY;
+    return MSG_LIBRARY_NO_MEMORY;
   }
-  if (!text) return BIB_CANNOT_OPEN;
+  if (!text) return MSG_LIBRARY_NOT_OPENED;
   int rc = ParseBlockLibrary(*text, out);
   if (rc != BIB_OK) return rc;
   // The drawn block pictures, not their blank stand-ins, even before the editor loaded any.

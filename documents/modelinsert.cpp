@@ -33,14 +33,8 @@ constexpr int kLabelTop = 78;
 constexpr int kPictureX = 24, kPictureY = 21;
 constexpr int kPinX = 22, kPinY = 17;
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool IsLibraryFileName(const std::string& name) {
-  return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".BIB";
+  return name.size() > 4 && platform::UpperCase(name.substr(name.size() - 4)) == ".BIB";
 }
 
 // The window messages of the dialog belong to: the dialog's own window when one is shown.
@@ -121,7 +115,7 @@ void SelectedFileChanged(ModalDialog& dlg) {
   int sel = dlg.listSelection(IDC_LIBLIST);
   const std::vector<std::string>* files = dlg.listItemsIfAny(IDC_LIBLIST);
   bool differs = files && sel >= 0 && sel < static_cast<int>(files->size()) &&
-                 Upper((*files)[static_cast<size_t>(sel)]) != ModelMan().libraryName;
+                 platform::UpperCase((*files)[static_cast<size_t>(sel)]) != ModelMan().libraryName;
   dlg.enableItem(IDC_SHOWLIB, differs);
 }
 
@@ -216,7 +210,8 @@ bool DlgProcModelInsert(ModalDialog& dlg, DialogEvent event, int id) {
     case DialogEvent::SelectionChanged:
       if (id == IDC_LIBLIST) SelectedFileChanged(dlg);
       return true;
-    case DialogEvent::FocusLost: return false;
+    case DialogEvent::FocusLost:
+    case DialogEvent::EditChanged: return false;
     case DialogEvent::Command: break;
   }
   switch (id) {
@@ -254,14 +249,14 @@ void SHOWMODELINSERTBOX(platform::WindowHandle owner) {
   try {
     mm.dialog = std::make_unique<ModalDialog>(ModelInsertDialogDescription(), DlgProcModelInsert, owner);
   } catch (const std::bad_alloc&) {
-    ERRORPROC(owner, 249, kInfoStyle, nullptr);
+    ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
     return;
   }
   if (mm.hooks.showDialog) {
     mm.hDlgModelInsert = mm.hooks.showDialog(*mm.dialog, owner);
     if (!mm.hDlgModelInsert) {
       mm.dialog.reset();
-      ERRORPROC(owner, 249, kInfoStyle, nullptr);
+      ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
       return;
     }
   } else {

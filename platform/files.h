@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 // System error numbers.
@@ -76,6 +78,16 @@ class File {
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
   bool close();
+  // Writes all n bytes at `offset` without moving the file position.
+  bool writeAt(uint64_t offset, const void* buf, size_t n);
+  // Cuts the file to `length` bytes.
+  bool truncate(uint64_t length);
+  // Flushes the file's data to the disk.
+  bool sync();
+
+  // Creates a new file beside `target` under a fresh temporary name (never an existing file or
+  // link) for writing; the name goes to *tmpPath. Renaming it over `target` publishes it.
+  static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
   friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
@@ -103,10 +115,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
 // without regard to case, that entry's path; otherwise `path` unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);
 
-// Directory part (up to and including the last '/') and last component of a path.
-std::string DirectoryOf(const std::string& path);
-std::string FileNameOf(const std::string& path);
-// Joins a directory and a name with exactly one '/'.
-std::string JoinPath(const std::string& dir, const std::string& name);
+// Owner write permission added (the document may be written again), or every write permission
+// removed (the file is read-only); false and the file error set when that fails.
+bool MakeWritable(const std::string& path);
+bool MakeReadOnly(const std::string& path);
+// Gives `target` the permission bits of `source`; false and the file error set when that fails.
+bool CopyFileMode(const std::string& source, const std::string& target);
+// Whether two paths name the same existing file (also through links or another spelling).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "translator/workfiles.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -116,13 +115,13 @@ int CountLive(const Layout& layout, int& blocks, int& makros, int& symbols) {
   return blocks + makros + symbols;
 }
 
-bool IsUsedMakro(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
+bool MakroInUse(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
 
 }  // namespace
 
 WorkFileState& WorkFiles() { return g_state; }
 
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks) { g_hooks = hooks; }
+void SetWorkFileHooks(const WorkFileHooks& hooks) { g_hooks = hooks; }
 WorkFileHooks& WorkFileHooksInUse() { return g_hooks; }
 
 // ---- New document, code and parameter flags ----------------------------------------------------
@@ -222,8 +221,8 @@ int SETKINDOFFILE(int reset) {
   }
   if (g_state.kindOfFile == FILEKIND_MAKRO && kind == FILEKIND_LAYOUT && g_state.loadFile) {
     std::string path = OpenDirectory() + g_state.makroFileName;
-    if (IsUsedMakro(path)) {
-      ERRORPROC(g_hooks.owner, 323, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+    if (MakroInUse(path)) {
+      ERRORPROC(g_hooks.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
       return -1;
     }
     // The macro's file is still on disk: its numbered sets stay with it.
@@ -262,7 +261,7 @@ std::string GETLOADFILENAME() { return g_state.loadFileName; }
 
 int GETMAKROFILENAME(std::string& buffer) {
   if (g_state.makroFileName.empty()) {
-    ERRORPROC(g_hooks.owner, 316, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    ERRORPROC(g_hooks.owner, MSG_MAKRO_NEEDS_NAME, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
     int saved = g_hooks.fileSave ? g_hooks.fileSave() : -1;
     // A save that wrote nothing (an empty drawing) leaves the macro without a name as well.
     if (saved == -1 || g_state.makroFileName.empty()) return 0;
@@ -360,7 +359,7 @@ void DELWORKFILES() {
   if (g_state.kindOfFile == FILEKIND_MAKRO) {
     std::string base = dir + g_state.makroFileName;
     // A saved macro keeps its numbered sets; a macro used in layouts keeps everything.
-    if (!g_state.makroFileName.empty() && !(g_state.loadFile && IsUsedMakro(base)))
+    if (!g_state.makroFileName.empty() && !(g_state.loadFile && MakroInUse(base)))
       DeleteDocumentFiles(base, true, false);
   } else {
     // The unsaved document's files, its numbered sets included: it is gone with its changes.
@@ -462,9 +461,7 @@ int CHANGEWORKDIR(const std::string& path) {
 }
 
 int copyfile(const std::string& source, const std::string& target) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (source == target || fs::equivalent(source, target, ec)) return platform::SYSERR_ACCESS_DENIED;
+  if (source == target || platform::IsSameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
   platform::File in = platform::File::Open(source);
   if (!in) return platform::FileError();
   int64_t length = in.size();
@@ -495,8 +492,7 @@ int copyfile(const std::string& source, const std::string& target) {
   in.close();
   if (!out.close() && !err) err = platform::FileError();
   if (!err) {
-    fs::perms mode = fs::status(source, ec).permissions();
-    if (!ec) fs::permissions(target, mode, ec);
+    platform::CopyFileMode(source, target);
     return 0;
   }
   // A half-written copy must not pass for the file.
@@ -504,12 +500,7 @@ int copyfile(const std::string& source, const std::string& target) {
   return err;
 }
 
-void DeleteExt(std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot >= start) path.erase(dot);
-}
+void DeleteExt(std::string& path) { path = platform::WithoutExtension(path); }
 
 // ---- Plain accessors ---------------------------------------------------------------------------
 

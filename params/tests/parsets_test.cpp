@@ -85,7 +85,7 @@ class ParSetTest : public ::testing::Test {
     WorkFileHooks wh;
     wh.openDirectory = [this] { return dir; };
     wh.queryFreeParTab = ReleaseParTabForChange;
-    SETWORKFILEHOOKS(wh);
+    SetWorkFileHooks(wh);
     INIT_FILENEW();
     SETLOADFILENAME("TEST", 0);
     ParSetHooks ph;
@@ -102,7 +102,7 @@ class ParSetTest : public ::testing::Test {
     QUERYFREEPARTAB();
     DataMod().layout = Layout{};
     SetParSetHooks({});
-    SETWORKFILEHOOKS({});
+    SetWorkFileHooks({});
     for (const std::string& sub : {mak, dir}) {
       for (const std::string& n : platform::ListDirectory(sub)) platform::DeleteFile(sub + n);
       ::rmdir(sub.c_str());

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/progdir.h"
 #include "platform/textcodec.h"
-#include "translator/live.h"
+#include "editor/live.h"
 #include "translator/workfiles.h"
 
 namespace {

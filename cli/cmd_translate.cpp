@@ -34,7 +34,7 @@ int OpenForTranslating(const std::string& path) {
   Layout loaded;
   if (int exit = LoadDrawing(full, loaded)) return exit;
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   INIT_PARAM();
 
   g_openDir = platform::DirectoryOf(full);
@@ -44,12 +44,12 @@ int OpenForTranslating(const std::string& path) {
 
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.openDirectory = [] { return g_openDir; };
-  SETWORKFILEHOOKS(hooks);
+  SetWorkFileHooks(hooks);
   BuildCtlHooks build;
   build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
     return CREATEDEFPARFILE(base, isLayout, layout);
   };
-  SETBUILDCTLHOOKS(build);
+  SetBuildCtlHooks(build);
 
   INIT_FILENEW();
   SETKINDOFFILE(1);
@@ -77,8 +77,8 @@ void CloseTranslated() {
   FREEMODELBMPS(layout.hModelFirst);
   FREELAYOUT(layout);
   SETLAYOUT(Layout{});
-  RECOMPUTELAYOUTFACTS();
-  SETBUILDCTLHOOKS(BuildCtlHooks{});
+  RecomputeLayoutFacts();
+  SetBuildCtlHooks(BuildCtlHooks{});
 }
 
 }  // namespace cli

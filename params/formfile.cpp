@@ -150,7 +150,7 @@ int SEEKFORMULAR(std::string_view name) {
   return 0;
 }
 
-int SEEKFORMULARINDEX(uint16_t index) {
+int SeekFormularIndex(uint16_t index) {
   if (index >= g_form.FormularTab.size()) return 0;
   FormularRecord& f = g_form.Formular;
   std::memcpy(f.name, g_form.FormularTab[index].name, FORMNAME_LEN);

@@ -87,7 +87,7 @@ platform::File OPENFORMFILE(const std::string& path, uint16_t& formularZahl);
 // 1 found (Formular's name and index set), 0 not found.
 int SEEKFORMULAR(std::string_view name);
 // Makes directory entry `index` the form found last; 1, or 0 when there is none.
-int SEEKFORMULARINDEX(uint16_t index);
+int SeekFormularIndex(uint16_t index);
 // 1 done (new arrays in Formular), -1 failed: 301 when the file cannot be opened or has another
 // identifier, 13 with the path when the form is not where the directory says or its body is
 // short, 317 without memory. On failure Formular holds no counts and no arrays.

@@ -159,7 +159,7 @@ int OPENFILEREADING(const std::string& path, const char* kennung, size_t len, bo
     return -1;
   }
   if (data->size() < len || std::memcmp(data->data(), kennung, len) != 0) {
-    ERRORPROC(nullptr, 326, kBoxStyle, path.c_str());
+    ERRORPROC(nullptr, MSG_NOT_A_PARFILE, kBoxStyle, path.c_str());
     return -1;
   }
   bytes = std::move(*data);
@@ -213,7 +213,7 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
   for (ModelStruct* m : LiveList<ModelStruct>(layout.hModelFirst)) {
     std::string name(FieldText(m->info.ModelName));
     if (!SEEKFORMULAR(name)) {
-      ERRORPROC(nullptr, 307, kBoxStyle, name.c_str());
+      ERRORPROC(nullptr, MSG_NO_FORM_FOR_BLOCK, kBoxStyle, name.c_str());
       return 0;
     }
     if (READFORMULAR(FormFile().FormPath) != 1) return 0;  // READFORMULAR showed its message

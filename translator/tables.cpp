@@ -8,6 +8,7 @@
 #include "translator/live.h"
 #include "translator/messages.h"
 
+namespace tables {
 namespace {
 
 // Shell sort with the gap sequence n/2, n/4, ..., 1 over [from, from + n).
@@ -413,3 +414,5 @@ int s_find_element_index(int32_t id) {
   if (i < first && t.elements[i].id == id) return i;
   return BinarySearch(t.elements, first, n, id);
 }
+
+}  // namespace tables

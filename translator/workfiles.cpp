@@ -116,13 +116,13 @@ int CountLive(const Layout& layout, int& blocks, int& makros, int& symbols) {
   return blocks + makros + symbols;
 }
 
-bool IsUsedMakro(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
+bool MakroInUse(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
 
 }  // namespace
 
 WorkFileState& WorkFiles() { return g_state; }
 
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks) { g_hooks = hooks; }
+void SetWorkFileHooks(const WorkFileHooks& hooks) { g_hooks = hooks; }
 WorkFileHooks& WorkFileHooksInUse() { return g_hooks; }
 
 // ---- New document, code and parameter flags ----------------------------------------------------
@@ -222,8 +222,8 @@ int SETKINDOFFILE(int reset) {
   }
   if (g_state.kindOfFile == FILEKIND_MAKRO && kind == FILEKIND_LAYOUT && g_state.loadFile) {
     std::string path = OpenDirectory() + g_state.makroFileName;
-    if (IsUsedMakro(path)) {
-      ERRORPROC(g_hooks.owner, 323, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+    if (MakroInUse(path)) {
+      ERRORPROC(g_hooks.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
       return -1;
     }
     // The macro's file is still on disk: its numbered sets stay with it.
@@ -262,7 +262,7 @@ std::string GETLOADFILENAME() { return g_state.loadFileName; }
 
 int GETMAKROFILENAME(std::string& buffer) {
   if (g_state.makroFileName.empty()) {
-    ERRORPROC(g_hooks.owner, 316, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    ERRORPROC(g_hooks.owner, MSG_MAKRO_NEEDS_NAME, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
     int saved = g_hooks.fileSave ? g_hooks.fileSave() : -1;
     // A save that wrote nothing (an empty drawing) leaves the macro without a name as well.
     if (saved == -1 || g_state.makroFileName.empty()) return 0;
@@ -360,7 +360,7 @@ void DELWORKFILES() {
   if (g_state.kindOfFile == FILEKIND_MAKRO) {
     std::string base = dir + g_state.makroFileName;
     // A saved macro keeps its numbered sets; a macro used in layouts keeps everything.
-    if (!g_state.makroFileName.empty() && !(g_state.loadFile && IsUsedMakro(base)))
+    if (!g_state.makroFileName.empty() && !(g_state.loadFile && MakroInUse(base)))
       DeleteDocumentFiles(base, true, false);
   } else {
     // The unsaved document's files, its numbered sets included: it is gone with its changes.

@@ -123,7 +123,7 @@ struct WorkFileHooks {
 };
 
 // Installs the hooks (kept across INIT_FILENEW).
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks);
+void SetWorkFileHooks(const WorkFileHooks& hooks);
 WorkFileHooks& WorkFileHooksInUse();
 
 // ---- New document, code and parameter flags ----------------------------------------------------

@@ -61,14 +61,14 @@ class BuildCtlTest : public ::testing::Test {
     platform::SetProgramDirectory(dir);
     WorkFileHooks hooks;
     hooks.openDirectory = [this] { return dir; };
-    SETWORKFILEHOOKS(hooks);
+    SetWorkFileHooks(hooks);
     BuildCtlHooks b;
     b.getLayout = [this](Layout& l) { l = drawing.layout; };
     b.createDefParFile = [this](const std::string& base, bool, const Layout&) {
       defaultSets.push_back(base);
       return 1;
     };
-    SETBUILDCTLHOOKS(b);
+    SetBuildCtlHooks(b);
     drawing.Block(10, "SPRUNG", 0, 1);
     drawing.Block(30, "IP_DAU", 1, 0);
     drawing.Line(40, 11, 31);
@@ -81,8 +81,8 @@ class BuildCtlTest : public ::testing::Test {
   void TearDown() override {
     Layout none;
     SETLAYOUT(none);
-    SETBUILDCTLHOOKS(BuildCtlHooks{});
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetBuildCtlHooks(BuildCtlHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     platform::SetProgramDirectory(keepProgramDir);
     for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
     ::rmdir(dir.c_str());
@@ -99,7 +99,7 @@ class BuildCtlTest : public ::testing::Test {
 
 TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
   Tool("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"");
-  EXPECT_EQ(COMPILE(CMD_BLMSIM), 1);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_EQ(defaultSets, std::vector<std::string>{dir + "LAY"});
   EXPECT_TRUE(platform::FileExists(dir + "LAY.LC"));
@@ -111,16 +111,16 @@ TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
 
   // Translated and unchanged: no second translation.
   platform::DeleteFile(dir + "LAY.LC");
-  EXPECT_EQ(DOSCOMPILE(CMD_DOSEXE), 1);
+  EXPECT_EQ(DOSCOMPILE(CMD_BUILD_DOSEXE), 1);
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_FALSE(platform::FileExists(dir + "LAY.LC"));
   EXPECT_EQ(ISDOSSIMCODE(), 1);
-  EXPECT_EQ(COMPILE(CMD_DOSEXE), 0) << "not a module command";
+  EXPECT_EQ(COMPILE(CMD_BUILD_DOSEXE), 0) << "not a module command";
   EXPECT_TRUE(responder.boxes.empty());
 }
 
 TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
-  EXPECT_EQ(COMPILE(CMD_SIMFUNC), 0);
+  EXPECT_EQ(COMPILE(CMD_BUILD_SIMFUNC), 0);
   EXPECT_EQ(ISDLLSIMCODE(), 0);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_NE(responder.boxes[0].text.find("NMK.COM"), std::string::npos);
@@ -128,18 +128,18 @@ TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
 
 TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
   Tool("sleep 30");
-  ASSERT_EQ(COMPILE(CMD_BLMSIM), 1);
+  ASSERT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
   platform::ProgramId first = LastMakeProgram();
-  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 0) << "the same LAY.DLL";
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 0) << "the same LAY.DLL";
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_NE(responder.boxes[0].text.find(dir + "LAY.DLL"), std::string::npos);
-  EXPECT_EQ(MAKEDOSEXE("LAY", CMD_DOSEXE), 1) << "another product";
+  EXPECT_EQ(MAKEDOSEXE("LAY", CMD_BUILD_DOSEXE), 1) << "another product";
   ::kill(static_cast<pid_t>(LastMakeProgram()), SIGTERM);
   platform::WaitProgram(LastMakeProgram());
   ::kill(static_cast<pid_t>(first), SIGTERM);
   platform::WaitProgram(first);
   Tool("exit 0");
-  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 1) << "the first run has ended";
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 1) << "the first run has ended";
   platform::WaitProgram(LastMakeProgram());
 }
 
@@ -150,7 +150,7 @@ TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   SETLAYOUT(copy);
   EXPECT_EQ(TRANSLATE(), 2);
   EXPECT_EQ(ISTRANSLATED(), 0);
-  EXPECT_EQ(COMPILE(CMD_BLMSIM), 0);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 0);
   EXPECT_EQ(ISDLLSIMCODE(), 0);
 }
 

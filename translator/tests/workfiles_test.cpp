@@ -33,7 +33,7 @@ class WorkFilesTest : public ::testing::Test {
     hooks.openDirectory = [this] { return openDir.empty() ? dir : openDir; };
     hooks.queryFreeParTab = [this] { ++parTabFreed; };
     hooks.isUsedMakro = [this](const std::string& path) { return usedMakros.count(path) > 0; };
-    SETWORKFILEHOOKS(hooks);
+    SetWorkFileHooks(hooks);
     INIT_DATAMOD();
     INIT_FILENEW();
   }
@@ -42,7 +42,7 @@ class WorkFilesTest : public ::testing::Test {
     GETONLYLAYOUTDAT(l);
     FREELAYOUT(l);
     INIT_DATAMOD();
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     std::system(("rm -rf '" + dir + "'").c_str());
   }
 

@@ -1,5 +1,6 @@
 #include "sim/engine.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -24,14 +25,17 @@ const unsigned kExclamation = platform::BOX_OK | platform::BOX_ICONEXCLAMATION;
 struct Library {
   const char* file;
   const char* stepName;  // how a missing InitSimStep is named
+  bool shipped;          // delivered with the program: its absence is reported
 };
+// The libraries the program does not deliver are looked for, and left out without a word when
+// they are not there; a message for each of them would greet every run.
 const Library kLibraries[SIM_LIBRARY_COUNT] = {
-    {"BLOCKSET.DLL", "Blockset.InitSimStep"}, {"QUELLEN.DLL", "Quellen.InitSimStep"},
-    {"SENKEN.DLL", "Senken.InitSimStep"},     {"LINEAR.DLL", "Linear.InitSimStep"},
-    {"SHAPERS.DLL", "Shapers.InitSimStep"},   {"LOGIK.DLL", "Logik.InitSimStep"},
-    {"MATHE.DLL", "Mathe.InitSimStep"},       {"SPEZIAL.DLL", "Spezial.InitSimStep"},
-    {"PROJEKT1.DLL", "Projekt1.InitSimStep"}, {"PROJEKT2.DLL", "Projekt2.InitSimStep"},
-    {"PROJEKT3.DLL", "Projekt3.InitSimStep"},
+    {"BLOCKSET.DLL", "Blockset.InitSimStep", true}, {"QUELLEN.DLL", "Quellen.InitSimStep", true},
+    {"SENKEN.DLL", "Senken.InitSimStep", false},     {"LINEAR.DLL", "Linear.InitSimStep", false},
+    {"SHAPERS.DLL", "Shapers.InitSimStep", true},   {"LOGIK.DLL", "Logik.InitSimStep", true},
+    {"MATHE.DLL", "Mathe.InitSimStep", false},       {"SPEZIAL.DLL", "Spezial.InitSimStep", false},
+    {"PROJEKT1.DLL", "Projekt1.InitSimStep", false}, {"PROJEKT2.DLL", "Projekt2.InitSimStep", false},
+    {"PROJEKT3.DLL", "Projekt3.InitSimStep", false},
 };
 
 // The catch point handed to the libraries: their abort_run returns to the batch.
@@ -89,6 +93,13 @@ void InitHost() {
   g_host.size = sizeof(BlmHost);
   g_host.message_box = HostBox;
   g_host.run_dialog = HostDialog;
+}
+
+// "%.9g" as the C locale writes it, whatever locale the program runs in.
+std::string FormatG9(double v) {
+  char text[40];
+  auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 9);
+  return std::string(text, r.ptr);
 }
 
 std::string OpenDir() {
@@ -156,8 +167,7 @@ int StartCommon(int mode) {
     uint16_t n = GetOutputPtr(g.layout);
     g.outputs = 0;
     if (n > 0) {
-      // The field is not built yet; the recording reads it through the engine when it writes.
-      if (!InitSaveNode(n, g.layout, &g_host, nullptr)) return StartFailed();
+      if (!InitSaveNode(n, g.layout, &g_host)) return StartFailed();
       g.outputs = n;
     }
   } catch (const std::bad_alloc&) {
@@ -201,13 +211,11 @@ void TakeBackSteps() {
 }
 
 void Record() {
-  if (SaveRecordedValues(g.currentTime)) return;
+  if (SaveRecordedValues(g.currentTime, g.lpSignalField, SimSignalCount(0))) return;
   // No further steps: the duration is cut to the end time and this batch ends here.
   g.writeFailed = true;
   SimTime().D.value = g.endTime;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", g.endTime);
-  SimTime().D.text = text;
+  SimTime().D.text = FormatG9(g.endTime);
   g.stop = true;
 }
 
@@ -320,7 +328,8 @@ int InitSimTabModelAdre(SimTabHead* block) {
     std::string path = platform::ResolveCaseInsensitive(dir + kLibraries[i].file);
     platform::ModuleHandle h = platform::LoadModule(path);
     if (!h) {
-      ERRORPROC(g_hooks.mainWindow, MSG_LIBRARY_NOT_FOUND, kExclamation, path.c_str());
+      if (kLibraries[i].shipped || platform::FileExists(path))
+        ERRORPROC(g_hooks.mainWindow, MSG_LIBRARY_NOT_FOUND, kExclamation, path.c_str());
       if (i == 0) {
         ReleaseLibraries();
         return 0;
@@ -557,9 +566,7 @@ bool SimWriteFailed() { return g.writeFailed; }
 
 std::string SimElapsedText() {
   if (g.currentTime == 0.0) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", g.currentTime - g.stepWidth);
-  return text;
+  return FormatG9(g.currentTime - g.stepWidth);
 }
 
 std::string ShowParTabName() { return g.parTabName; }

@@ -14,9 +14,9 @@
 struct BlmHost;
 
 // 1 begun, 0 not (declined, refused, failed, or 317 for the set records).
-int InitSaveNode(uint16_t n, const std::string& layout, BlmHost* owner, const double* field);
-// 1 written, 0 after the writer's message.
-int SaveRecordedValues(double time);
+int InitSaveNode(uint16_t n, const std::string& layout, BlmHost* owner);
+// 1 written, 0 after the writer's message. `field` is the layout's signal field of `size` signals.
+int SaveRecordedValues(double time, const double* field, uint16_t size);
 // removeEmpty: the run never started, so a file without values goes.
 void EndSaveNode(bool removeEmpty);
 bool RecordingActive();

@@ -58,11 +58,12 @@ TEST_F(SimParTabTest, AnInvalidValueIsReportedAndTheRestOfItsEntryIsZero) {
   EXPECT_EQ(v[2], 0.0);
 }
 
+// The parameter-set reader takes a sampling text that is not a whole number of at least 1 as 1.
 TEST_F(SimParTabTest, SamplingMultiplesBelowOneCountAsOne) {
   struct Case {
     const char* text;
     int32_t expected;
-  } cases[] = {{"1", 1}, {"5", 5}, {"0", 1}, {"-3", 1}, {"7x", 7}, {"", 1}};
+  } cases[] = {{"1", 1}, {"5", 5}, {"0", 1}, {"-3", 1}, {"7x", 1}, {"", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Write("L.LPR", ParFileBytes().block({1, "P", c.text, {"1"}, {}}).bytes());

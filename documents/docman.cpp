@@ -1,9 +1,7 @@
 #include "documents/docman.h"
 
-#include <cctype>
-#include <filesystem>
 #include <new>
-#include <system_error>
+#include <vector>
 
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
@@ -25,36 +23,12 @@ constexpr int kDlgNew = 2;
 
 constexpr unsigned kInfo = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
-
-// Position of the extension's dot in the last component, npos when the name has none.
-size_t ExtensionDot(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string::npos;
-  return dot;
-}
-
-std::string ExtensionOf(const std::string& path) {
-  size_t dot = ExtensionDot(path);
-  return dot == std::string::npos ? std::string() : Upper(path.substr(dot));
-}
+// The extension of a document path in upper case, as the rules compare it.
+std::string UpperExtension(const std::string& path) { return platform::UpperCase(platform::ExtensionOf(path)); }
 
 // The base name the work-file state knows the document by: the last component without its
 // extension, upper case.
-std::string BaseNameOf(const std::string& path) {
-  std::string name = platform::FileNameOf(path);
-  size_t dot = name.rfind('.');
-  return Upper(dot == std::string::npos ? name : name.substr(0, dot));
-}
+std::string BaseNameOf(const std::string& path) { return platform::UpperCase(platform::StemOf(path)); }
 
 bool IsDocumentExtension(const std::string& ext) { return ext == ".LAY" || ext == ".MAK"; }
 
@@ -73,14 +47,6 @@ void Message(platform::WindowHandle owner, uint16_t kind, const std::string& pat
 void FileErrorMessage(platform::WindowHandle owner, const std::string& path) {
   int err = platform::FileError();
   Message(owner, static_cast<uint16_t>(err > 0 ? err : MSG_INVALID_FILE), path);
-}
-
-// Adds owner write permission; false and the file error set when that fails.
-bool MakeWritable(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
-  if (ec) platform::SetFileError(platform::SystemErrorFromErrno(ec.value()));
-  return !ec;
 }
 
 void ShowTitle(platform::WindowHandle owner) {
@@ -212,60 +178,104 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   // A drawing with symbols is a macro whatever its name says; telling the work-file state so
   // keeps it from asking for a macro name the document already has.
   SETKINDOFFILE(1);
-  SETLOADFILENAME(BaseNameOf(path), (ExtensionOf(path) == ".MAK" || hasSymbols) ? 1 : 0);
+  SETLOADFILENAME(BaseNameOf(path), (UpperExtension(path) == ".MAK" || hasSymbols) ? 1 : 0);
   FIND_SIMFILES(SETKINDOFFILE(0));
   return 0;
 }
 
-// Moves the document's file aside to its ".BAK", deleting an older backup first. The backup is
-// writable. false when a step failed (the message was shown).
-bool MakeBackup(platform::WindowHandle owner, const std::string& target, const std::string& backup) {
-  if (platform::FileExists(backup)) {
-    if (!MakeWritable(backup) || !platform::DeleteFile(backup)) {
-      FileErrorMessage(owner, backup);
-      return false;
+// The macros of a drawing that were deleted since the last save stay in the drawing until the
+// saved file is in place: a save that fails leaves the drawing as it was.
+class DeletedMakros {
+ public:
+  // Takes the deleted macros out of the list, remembering the whole order.
+  DeletedMakros(MakroStruct*& first, MakroStruct*& last) : first_(first), last_(last) {
+    for (MakroStruct* m = first; m; m = m->hNext) order_.push_back(m);
+    Relink(false);
+  }
+  // Puts them back where they were.
+  void restore() { Relink(true); }
+
+ private:
+  void Relink(bool all) {
+    first_ = last_ = nullptr;
+    for (MakroStruct* m : order_) {
+      if (!all && m->SaveState == SAVE_REMOVED) continue;
+      m->hNext = nullptr;
+      AppendRecord(first_, last_, m);
     }
   }
-  if (!MakeWritable(target) || !platform::RenameFile(target, backup)) {
-    FileErrorMessage(owner, target);
-    return false;
-  }
-  if (!MakeWritable(backup)) {
-    FileErrorMessage(owner, backup);
-    return false;
-  }
-  return true;
-}
+  MakroStruct*& first_;
+  MakroStruct*& last_;
+  std::vector<MakroStruct*> order_;
+};
 
-// Creates the document file read-only with the signature and the drawing. 0, -1 (file error
-// set) or -2 (memory ran out). A file that could not be completed is removed again.
-int WriteDocumentFile(const std::string& target, const Layout& layout) {
-  if (platform::FileExists(target)) {
-    platform::SetFileError(platform::SYSERR_FILE_EXISTS);
-    return -1;
-  }
-  platform::File f = platform::File::Create(target, true);
+// Writes the signature and the drawing into a new read-only file beside `target`, under a name of
+// its own. 0 with `tmp` naming the complete file, -1 (file error set; nothing is left behind) or
+// -2 (memory ran out).
+int WriteDocumentBeside(const std::string& target, const Layout& layout, std::string& tmp) {
+  platform::File f = platform::File::CreateTemporaryFor(target, &tmp);
   if (!f) return -1;
   int rc = WriteSignature(f);
-  if (rc == 0) rc = WRITELAYOUT(f, layout);
-  if (rc == 0 && !f.close()) rc = -1;
+  try {
+    if (rc == 0) rc = WRITELAYOUT(f, layout);
+  } catch (const std::bad_alloc&) {
+    rc = -2;
+  }
+  if (rc == 0 && !f.finish(/*readOnly=*/true)) rc = -1;
   if (rc != 0) {
-    int err = platform::FileError();
     (void)f.close();  // the first failure is the one reported
-    platform::DeleteFile(target);
-    platform::SetFileError(err);
+    platform::DiscardTemporary(tmp);
+    tmp.clear();
   }
   return rc;
 }
 
-// Puts a backup back in place of a document file that could not be written, read-only again.
-void RestoreBackup(const std::string& backup, const std::string& target) {
-  if (!platform::RenameFile(backup, target)) return;
-  std::error_code ec;
-  std::filesystem::permissions(target,
-                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove, ec);
+// Puts the complete new file `tmp` in place of the document `target`. An existing document
+// becomes the backup; an older backup goes only once the new file is in place. Every step that
+// fails undoes the ones before it, so the document, its mode and its backup stay as they were.
+// false when a step failed (the message was shown; `tmp` is removed).
+bool PublishDocument(platform::WindowHandle owner, const std::string& tmp, const std::string& target, bool exists,
+                     const std::string& backup) {
+  auto fail = [&](const std::string& path) {
+    FileErrorMessage(owner, path);
+    platform::DiscardTemporary(tmp);
+    return false;
+  };
+  if (!exists) {
+    if (!platform::RenameFile(tmp, target)) return fail(target);
+    return true;
+  }
+  // The older backup moves aside under a name of its own first; it is deleted at the end.
+  std::string aside;
+  if (platform::FileExists(backup)) {
+    platform::File placeholder = platform::File::CreateTemporaryFor(backup, &aside);
+    if (!placeholder || !placeholder.close() || !platform::ReplaceFile(backup, aside)) {
+      platform::DiscardTemporary(aside);
+      return fail(backup);
+    }
+  }
+  auto restoreAside = [&] {
+    if (!aside.empty()) (void)platform::RenameFile(aside, backup);  // undoing: the first failure is reported
+  };
+  // Renaming keeps the document's mode: it stays read-only until it is the backup for good.
+  if (!platform::RenameFile(target, backup)) {
+    int err = platform::FileError();
+    restoreAside();
+    platform::SetFileError(err);
+    return fail(backup);
+  }
+  if (!platform::RenameFile(tmp, target)) {
+    int err = platform::FileError();
+    (void)platform::RenameFile(backup, target);  // undoing: the first failure is reported
+    restoreAside();
+    platform::SetFileError(err);
+    return fail(target);
+  }
+  // The saved document is in place; a backup that stays read-only or an older one that cannot
+  // be removed does not undo that.
+  platform::MakeWritable(backup);
+  if (!aside.empty()) platform::DeleteFile(aside);
+  return true;
 }
 
 void SetAllSaveStates(MakroStruct* first, uint8_t state) {
@@ -285,7 +295,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
     return -1;
   }
   const char* required = isMakro ? ".MAK" : ".LAY";
-  const bool extensionDiffers = ExtensionOf(g_doc.currentPath) != required;
+  const bool extensionDiffers = UpperExtension(g_doc.currentPath) != required;
 
   std::string target = g_doc.currentPath;
   if (saveAs || g_doc.untitled || extensionDiffers) {
@@ -294,7 +304,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
     std::string chosen;
     int rc = FileDialog(owner, chosen, g_doc.saveDir, isMakro ? FILEDLG_SAVE_MAKRO : FILEDLG_SAVE_LAYOUT, proposed);
     if (rc != kDlgExisting && rc != kDlgNew) return -1;
-    if (ExtensionOf(chosen) != required) {
+    if (UpperExtension(chosen) != required) {
       Message(owner, MSG_BAD_EXTENSION, chosen);
       return -1;
     }
@@ -315,23 +325,30 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
       Message(owner, MSG_MAKRO_IN_USE, target);
       return -1;
     }
-    if (!MakeBackup(owner, target, backup)) return -1;
-    if (!isMakro && g_hooks.withdrawMacroUse) g_hooks.withdrawMacroUse(layout.hMakroFirst, SAVE_REMOVED, target);
   }
 
+  // The new file is written completely beside the document before anything of the old one is
+  // touched; the backup is made and the macro usage brought up to date only once it is in place.
+  DeletedMakros deleted(layout.hMakroFirst, layout.hMakroLast);
+  std::string tmp;
+  int rc = WriteDocumentBeside(target, layout, tmp);
+  if (rc != 0) {
+    deleted.restore();
+    if (rc == -2) Message(owner, MSG_OUT_OF_MEMORY, target);
+    else FileErrorMessage(owner, target);
+    return -1;
+  }
+  if (!PublishDocument(owner, tmp, target, exists, backup)) {
+    deleted.restore();
+    return -1;
+  }
+
+  deleted.restore();
+  if (!isMakro && exists && g_hooks.withdrawMacroUse)
+    g_hooks.withdrawMacroUse(layout.hMakroFirst, SAVE_REMOVED, target);
   REMOVEMAKROS(layout.hMakroFirst, layout.hMakroLast, SAVE_REMOVED);
   SETLAYOUT(layout);
   RecomputeLayoutFacts();
-
-  int rc = WriteDocumentFile(target, layout);
-  if (rc != 0) {
-    if (rc == -2) Message(owner, MSG_OUT_OF_MEMORY, target);
-    else FileErrorMessage(owner, target);
-    // The half-written file is gone; the version that was just moved aside takes its place
-    // again, so the document's own name still opens its last saved state.
-    if (exists) RestoreBackup(backup, target);
-    return -1;
-  }
 
   if (!isMakro && g_hooks.registerMacroUse) {
     if (!exists) g_hooks.registerMacroUse(layout.hMakroFirst, SAVE_REGISTERED, target);
@@ -379,7 +396,7 @@ int DeleteDocument(platform::WindowHandle owner) {
     Message(owner, MSG_FILE_NOT_FOUND, path);
     return -1;
   }
-  if (!IsDocumentExtension(ExtensionOf(path))) {
+  if (!IsDocumentExtension(UpperExtension(path))) {
     Message(owner, MSG_BAD_EXTENSION, path);
     return -1;
   }
@@ -405,7 +422,7 @@ int DeleteDocument(platform::WindowHandle owner) {
 
   // The usage entries go only once the file is really gone, so a failed delete leaves the
   // registries describing the files that are there.
-  if (!MakeWritable(path) || !platform::DeleteFile(path)) {
+  if (!platform::MakeWritable(path) || !platform::DeleteFile(path)) {
     FileErrorMessage(owner, path);
     return -1;
   }
@@ -434,7 +451,7 @@ DocManHooks& DocManHooksInUse() { return g_hooks; }
 
 void INIT_FILEMAN(platform::WindowHandle mainWindow) {
   g_doc = DocManState{};
-  g_doc.startDir = WithSlash(platform::ProgramDirectory());
+  g_doc.startDir = platform::WithSlash(platform::ProgramDirectory());
   g_doc.openDir = g_doc.saveDir = g_doc.deleteDir = g_doc.startDir;
   ShowTitle(mainWindow);
 }
@@ -465,7 +482,7 @@ int FILEOPEN(platform::WindowHandle mainWindow) {
     if (ERRORPROC(mainWindow, MSG_CREATE_NEW_FILE, platform::BOX_YESNO | platform::BOX_ICONQUESTION, path.c_str()) !=
         platform::BUTTON_YES)
       return -1;
-    if (!IsDocumentExtension(ExtensionOf(path))) {
+    if (!IsDocumentExtension(UpperExtension(path))) {
       Message(mainWindow, MSG_BAD_EXTENSION, path);
       return -1;
     }
@@ -475,14 +492,12 @@ int FILEOPEN(platform::WindowHandle mainWindow) {
 
 int OpenDocumentPath(platform::WindowHandle mainWindow, const std::string& requested) {
   return Guarded(mainWindow, [&] {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(requested, ec);
-    std::string path = platform::ResolveCaseInsensitive(ec ? requested : full.lexically_normal().string());
+    std::string path = platform::ResolveCaseInsensitive(platform::AbsolutePath(requested));
     if (!platform::FileExists(path)) {
       Message(mainWindow, MSG_FILE_NOT_FOUND, path);
       return -1;
     }
-    if (!IsDocumentExtension(ExtensionOf(path))) {
+    if (!IsDocumentExtension(UpperExtension(path))) {
       Message(mainWindow, MSG_BAD_EXTENSION, path);
       return -1;
     }
@@ -512,8 +527,10 @@ int FILEEXIT(platform::WindowHandle mainWindow) {
 }
 
 std::string GETFILEOPENDIR() { return g_doc.openDir; }
-void SETFILEOPENDIR(const std::string& directory) { g_doc.openDir = WithSlash(directory); }
-std::string GETSTARTDIR() { return g_doc.startDir.empty() ? WithSlash(platform::ProgramDirectory()) : g_doc.startDir; }
+void SETFILEOPENDIR(const std::string& directory) { g_doc.openDir = platform::WithSlash(directory); }
+std::string GETSTARTDIR() {
+  return g_doc.startDir.empty() ? platform::WithSlash(platform::ProgramDirectory()) : g_doc.startDir;
+}
 
 std::string DocumentTitle() { return "ZEDRIX - " + g_doc.currentPath; }
 

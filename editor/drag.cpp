@@ -93,7 +93,9 @@ void BEWEGEOBJEKTE(int /*x*/, int /*y*/) {
     int left = SnapWithOffset(e.selRect.left, e.gridOffX);
     int top = SnapWithOffset(e.selRect.top, e.gridOffY);
     Rect16 snapped = Moved(e.selRect, left - e.selRect.left, top - e.selRect.top);
-    if (SCHNITTMENGE(1, snapped) || OffSurface(snapped)) {
+    // A drop that snaps back to where the drag started is no move: nothing changed, nothing
+    // to undo.
+    if (snapped == e.lastRect || SCHNITTMENGE(1, snapped) || OffSurface(snapped)) {
       MoveSelectionImage(e.selRect, e.lastRect);
       e.selRect = e.lastRect;
     } else {

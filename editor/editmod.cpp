@@ -278,7 +278,9 @@ void CancelStartedLine() {
   g_edit.lineInCreation = nullptr;
   if (started) {
     if (!RectEmpty(g_edit.rubberRect)) RepaintSurface(&g_edit.rubberRect, true);
-    g_edit.rubberRect = Rect16{};
+    // The start's records go with the rolled-back line; its picture must go from the screen too.
+    if (!RectEmpty(g_edit.lineStartRect)) RepaintSurface(&g_edit.lineStartRect, true);
+    g_edit.rubberRect = g_edit.lineStartRect = Rect16{};
     // Between the two clicks the window held the mouse; a cancelled line gives it back.
     if (g_edit.captured) SetCapture(false);
     if (g_edit.confined) SetConfine(false);

@@ -104,6 +104,7 @@ struct EditModState {
   PinStruct* lineStartPin = nullptr;
   LineStruct* lineInCreation = nullptr;
   Rect16 rubberRect;
+  Rect16 lineStartRect;  // what the first click drew (a new node, a split line, a taken pin)
   // Mouse capture and confinement as the editor set them.
   bool captured = false;
   bool confined = false;

@@ -357,7 +357,7 @@ int LINIEZIEHEN(int x, int y) {
     }
     if (ok) {
       RepaintSurface(&rect, true);
-      g_ld.startRect = rect;
+      g_ld.startRect = e.lineStartRect = rect;
       e.waitFirstPoint = false;
       SetConfine(true);
       SetCapture(true);
@@ -369,6 +369,7 @@ int LINIEZIEHEN(int x, int y) {
   }
 
   e.waitFirstPoint = true;
+  e.lineStartRect = Rect16{};
   int ex = 0, ey = 0;
   EndPoint(x, y, ex, ey);
   if (!RectEmpty(e.rubberRect)) RepaintSurface(&e.rubberRect, true);

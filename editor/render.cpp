@@ -2,6 +2,7 @@
 #include "resources/message_kinds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "editor/bmpman.h"
@@ -79,8 +80,10 @@ void ZEICHNEMAKRO(DrawContext& dc, const MakroStruct& m) {
 void ZEICHNESYMBOL(DrawContext& dc, const Rect16& r, int number) {
   platform::Picture* pic = BmpMan().symbol;
   if (!pic) return;
-  // Only one character fits on the disc: symbol numbers stay below 10.
-  char digit[2] = {static_cast<char>('0' + (number % 10 + 10) % 10), 0};
+  // Only one character fits on the disc, the first of the number: symbol numbers stay below 10.
+  char text[12];
+  std::snprintf(text, sizeof text, "%d", number);
+  char digit[2] = {text[0], 0};
   DrawContext pdc(*pic);
   pdc.selectFont(platform::FONT_FIXED);
   pdc.setTextBackground(RGB_YELLOW);

@@ -46,6 +46,7 @@ class LineMemory : public Canvas {
       failing_new::allocationsLeft = -1;
       if (!failing_new::failed) {
         EXPECT_TRUE(EditMod().undoEnabled);
+        EXPECT_GT(n, 0) << "the clicks allocate nothing that could fail";
         break;
       }
       EXPECT_EQ(Messages(), std::vector<uint16_t>{317});

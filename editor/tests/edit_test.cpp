@@ -658,17 +658,45 @@ TEST_F(Editing, RefusedLinesLeaveTheDrawingAsItWas) {
 }
 
 TEST_F(Editing, ALineStartedAndThenCancelledByAResetLeavesNoNode) {
-  JoinedBlocks();
-  const std::string before = Live();
-  ButtonMod().mode = TOOL_DRAW_LINES;
-  ASSERT_EQ(LINIEZIEHEN(500, 400), 1);
-  BEWEGELINIE(560, 404, 0);
-  EXPECT_FALSE(RectEmpty(EditMod().rubberRect));
-  EDITFUNKTIONRUECKSETZEN(1);  // a tool change
-  EXPECT_EQ(Live(), before);
-  EXPECT_TRUE(EditMod().waitFirstPoint);
-  EXPECT_FALSE(EditMod().captured);
-  EXPECT_EQ(EditMod().lineStartPin, nullptr);
+  // Whatever ends the edit operation between the two clicks rolls the started line back and
+  // takes its node and rubber line off the screen.
+  struct Case {
+    const char* name;
+    void (*cancel)();
+    bool addsObject;  // the canceller puts something of its own into the drawing
+  } cases[] = {
+      {"a tool change", [] { EDITFUNKTIONRUECKSETZEN(1); }, false},
+      {"a macro input symbol", [] { ERZEUGESYMBOLEINTRAG(1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FREEMODELBMPS(L().hModelFirst);
+    FREELAYOUT(L());
+    INIT_DATAMOD();
+    INIT_EDITMOD();
+    JoinedBlocks();
+    const std::string before = Live();
+    screen.repaintAll();
+    ButtonMod().mode = TOOL_DRAW_LINES;
+    ASSERT_EQ(LINIEZIEHEN(500, 401), 1);
+    BEWEGELINIE(560, 401, 0);
+    screen.flush();
+    EXPECT_FALSE(RectEmpty(EditMod().rubberRect));
+    EXPECT_EQ(screen.at(500, 401), platform::RGB_BLACK);  // the new node's centre dot
+    EXPECT_EQ(screen.at(530, 401), RGB_LINE);
+    c.cancel();
+    screen.flush();
+    EXPECT_EQ(screen.at(500, 401), platform::RGB_WHITE);
+    EXPECT_EQ(screen.at(498, 401), platform::RGB_WHITE);
+    EXPECT_EQ(screen.at(530, 401), platform::RGB_WHITE);
+    EXPECT_TRUE(EditMod().waitFirstPoint);
+    EXPECT_FALSE(EditMod().captured);
+    EXPECT_EQ(EditMod().lineStartPin, nullptr);
+    if (!c.addsObject) {
+      EXPECT_EQ(Live(), before);
+    }
+    EDITFUNKTIONRUECKSETZEN(0);
+  }
 }
 
 TEST_F(Editing, TheRubberLineFollowsTheMouseOnTheGrid) {

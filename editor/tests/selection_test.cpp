@@ -243,15 +243,18 @@ TEST_F(Selecting, MoveCommittedKeepsTheNewVersionAndRecomputesTheCounter) {
 }
 
 TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
+  // A drop that ends where the drag started is no move: the drawing is not marked changed and
+  // there is nothing to undo.
   struct Case {
     int dx, dy;
     Rect16 place;
+    bool moved;
   } cases[] = {
-      {3, 0, MakeRect(115, 115, 160, 160)},   // snaps back
-      {8, 0, MakeRect(126, 115, 171, 160)},   // one grid step
-      {-5, 6, MakeRect(115, 126, 160, 171)},  // each axis to the nearer position
-      {170, 0, MakeRect(115, 115, 160, 160)}, // onto the other block: put back
-      {-200, 0, MakeRect(115, 115, 160, 160)},// off the surface: put back
+      {3, 0, MakeRect(115, 115, 160, 160), false},    // snaps back
+      {8, 0, MakeRect(126, 115, 171, 160), true},     // one grid step
+      {-5, 6, MakeRect(115, 126, 160, 171), true},    // each axis to the nearer position
+      {170, 0, MakeRect(115, 115, 160, 160), false},  // onto the other block: put back
+      {-200, 0, MakeRect(115, 115, 160, 160), false}, // off the surface: put back
   };
   for (const Case& c : cases) {
     FREEMODELBMPS(L().hModelFirst);
@@ -263,6 +266,8 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
     RecomputeLayoutFacts();
     Drag(120, 120, c.dx, c.dy);
     EXPECT_EQ(DataMod().selected.model->info.place, c.place) << c.dx << "," << c.dy;
+    EXPECT_EQ(EditMod().modified, c.moved) << c.dx << "," << c.dy;
+    EXPECT_EQ(Commands()[CMD_UNDO], c.moved) << c.dx << "," << c.dy;
     EXPECT_FALSE(EditMod().captured);
     EXPECT_FALSE(EditMod().confined);
     EDITFUNKTIONRUECKSETZEN(0);
@@ -318,6 +323,14 @@ TEST_F(Selecting, AreaSelectionSplitsThePinsOnItsBorder) {
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->info.place.top, 159);
 
+  // Undo gives the drawing before the area was taken, redo the moved one.
+  std::string movedArea = Snapshot();
+  WIDERRUFEN();
+  EXPECT_EQ(Snapshot(), before);
+  ExpectLinked("undone");
+  WIDERRUFEN();
+  EXPECT_EQ(Snapshot(), movedArea);
+
   GSELEKTIEREN(700, 500);  // commits the move
   ExpectLinked("committed");
   std::string committed = Snapshot();
@@ -346,7 +359,6 @@ TEST_F(Selecting, AreaSelectionSplitsThePinsOnItsBorder) {
   GSELEKTIEREN(700, 500);
   EXPECT_EQ(Snapshot(), committed);
   ExpectLinked("given up");
-  (void)before;
 }
 
 TEST_F(Selecting, SelectingALineAloneGivesItNodesOfItsOwn) {

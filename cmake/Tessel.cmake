@@ -1,10 +1,12 @@
 # Helpers shared by every module folder.
 
-# tessel_test(NAME name SOURCES ... [LIBS ...] [GUI] [TIMEOUT seconds])
+# tessel_test(NAME name SOURCES ... [LIBS ...] [GUI] [TIMEOUT seconds] [SHARDS n])
 # One GoogleTest executable, registered as one CTest test. Tests find the program directory through
-# TESSEL_PROGRAM_DIR and never open a window on a display (offscreen platform).
+# TESSEL_PROGRAM_DIR and never open a window on a display (offscreen platform). SHARDS splits a
+# slow executable into n CTest tests (name.1 ... name.n, GoogleTest's own sharding) that run side
+# by side.
 function(tessel_test)
-  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(T_GUI AND TESSEL_CORE_ONLY)
     return()
   endif()
@@ -14,12 +16,21 @@ function(tessel_test)
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env "QT_QPA_PLATFORM=offscreen;TESSEL_PROGRAM_DIR=${TESSEL_PROGRAM_DIR};TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(TESSEL_SANITIZE)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp")
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  if(NOT T_SHARDS)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+    return()
+  endif()
+  foreach(i RANGE 1 ${T_SHARDS})
+    math(EXPR index "${i} - 1")
+    add_test(NAME ${T_NAME}.${i} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME}.${i} PROPERTIES TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # tessel_block_library(NAME FILENAME SOURCES ...)

@@ -1,9 +1,8 @@
 // tessel-cli render: draws a layout or macro as the drawing window shows it at origin (0, 0),
 // over the whole surface, into a PNG file; or the overview as the window shows it.
-#include <QImage>
-#include <QString>
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "cli/cli.h"
@@ -70,22 +69,21 @@ int RenderCommand(const cli::Invocation& inv) {
   Render().grid = grid;
   Render().labels = ids;
 
-  QImage image(overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT,
-               QImage::Format_RGB32);
+  std::unique_ptr<platform::Picture> image = platform::CreateOffscreenPicture(
+      overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT);
   int rc = cli::EXIT_DONE;
-  if (image.isNull()) {
+  if (!image) {
     std::fprintf(inv.err, "tessel-cli: not enough memory for the picture\n");
     rc = cli::EXIT_REFUSED;
   } else {
-    image.fill(0xFFFFFFFFu);
-    platform::DrawContext dc(&image);
+    platform::DrawContext dc(*image);
     if (overview) {
       UEBERSICHTZEICHNEN(dc, width, height);
     } else {
       RASTERZEICHNEN(dc, nullptr);
       ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
     }
-    if (!image.save(QString::fromStdString(out), "PNG")) {
+    if (!platform::SavePicturePng(*image, out)) {
       std::fprintf(inv.err, "tessel-cli: cannot write %s\n", out.c_str());
       rc = cli::EXIT_USAGE;
     }

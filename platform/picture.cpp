@@ -4,6 +4,9 @@
 
 #include <map>
 
+#include <QColor>
+#include <QString>
+
 namespace platform {
 
 namespace {
@@ -21,6 +24,14 @@ void RegisterPictureResource(const std::string& name, PictureFactory factory) { 
 
 bool PictureResourceExists(const std::string& name) { return Factories().count(name) != 0; }
 
+void RegisterBlankPicture(const std::string& name, int width, int height) {
+  RegisterPictureResource(name, [width, height] {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(Qt::white));
+    return image;
+  });
+}
+
 Picture* LoadPicture(const std::string& name) {
   auto it = Factories().find(name);
   if (it == Factories().end()) return nullptr;
@@ -36,5 +47,9 @@ void DestroyPicture(Picture* picture) {
 }
 
 int LivePictureCount() { return g_live; }
+
+bool SavePicturePng(const Picture& picture, const std::string& path) {
+  return picture.image().save(QString::fromStdString(path), "PNG");
+}
 
 }  // namespace platform

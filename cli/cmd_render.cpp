@@ -10,14 +10,22 @@
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
 #include "editor/editmod.h"
+#include "editor/layfile.h"
 #include "editor/modelbmps.h"
 #include "editor/pictures.h"
 #include "editor/render.h"
+#include "messages/errorproc.h"
 #include "platform/drawcontext.h"
+#include "platform/files.h"
 
 namespace {
 
 const char* kUsage = "render FILE -o OUT.png [--grid] [--ids] [--overview [--size WxH]]";
+const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
+
+// PNG stays lossless at every level; the fast one takes a fraction of the time of the default
+// for a picture that is a little larger.
+const int kPngQuality = 89;
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
@@ -55,6 +63,11 @@ int RenderCommand(const cli::Invocation& inv) {
   }
   if (in.empty()) return cli::UsageError(inv, "no file given", kUsage);
   if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT.png)", kUsage);
+  // The picture would replace the drawing it was made from.
+  if (platform::SameFile(in, out)) {
+    ERRORPROC(nullptr, MSG_FILE_EXISTS, kBoxStyle, out.c_str());
+    return cli::EXIT_REFUSED;
+  }
 
   platform::EnsureDrawingApplication();
   RegisterEditorPictures();
@@ -83,9 +96,14 @@ int RenderCommand(const cli::Invocation& inv) {
       RASTERZEICHNEN(dc, nullptr);
       ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
     }
-    if (!platform::SavePicturePng(*image, out)) {
-      std::fprintf(inv.err, "tessel-cli: cannot write %s\n", out.c_str());
-      rc = cli::EXIT_USAGE;
+    // Written beside OUT and renamed into place: a failed write leaves the previous picture.
+    std::string png = platform::EncodePicturePng(*image, kPngQuality);
+    if (png.empty()) {
+      ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
+      rc = cli::EXIT_REFUSED;
+    } else if (!platform::WriteFileAtomically(out, png)) {
+      ERRORPROC(nullptr, LoadFailureMessage(-1), kBoxStyle, out.c_str());
+      rc = cli::EXIT_REFUSED;
     }
   }
   Layout open;

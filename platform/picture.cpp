@@ -4,8 +4,9 @@
 
 #include <map>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
-#include <QString>
 
 namespace platform {
 
@@ -48,8 +49,11 @@ void DestroyPicture(Picture* picture) {
 
 int LivePictureCount() { return g_live; }
 
-bool SavePicturePng(const Picture& picture, const std::string& path) {
-  return picture.image().save(QString::fromStdString(path), "PNG");
+std::string EncodePicturePng(const Picture& picture, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.image().save(&buffer, "PNG", quality)) return {};
+  return bytes.toStdString();
 }
 
 }  // namespace platform

@@ -39,7 +39,8 @@ void DestroyPicture(Picture* picture);
 // Number of pictures made by LoadPicture and not yet destroyed (lets tests see sharing and leaks).
 int LivePictureCount();
 
-// Writes a picture as a PNG file; false when the file cannot be written.
-bool SavePicturePng(const Picture& picture, const std::string& path);
+// A picture as the bytes of a PNG file (quality 0 ... 100 trades size for time; every level is
+// lossless); empty when it cannot be encoded.
+std::string EncodePicturePng(const Picture& picture, int quality = -1);
 
 }  // namespace platform

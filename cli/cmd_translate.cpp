@@ -46,9 +46,10 @@ int OpenForTranslating(const std::string& path) {
   hooks.openDirectory = [] { return g_openDir; };
   SETWORKFILEHOOKS(hooks);
   BuildCtlHooks build;
-  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
-    return CREATEDEFPARFILE(base, isLayout, layout);
+  build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
+    return DEFPARFILEBYTES(base, isLayout, layout, {}, bytes);
   };
+  build.defParFileFits = DEFPARFILEFITS;
   SETBUILDCTLHOOKS(build);
 
   INIT_FILENEW();

@@ -262,10 +262,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
+bool WriteTemporaryFile(const std::string& path, const std::string& bytes, std::string& temporary, bool readOnly) {
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
+  temporary.clear();
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
@@ -282,17 +283,27 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
   if (ok && ::fchmod(fd, readOnly ? 0444 : 0644) != 0) ok = false;
   int err = errno;
   if (!f.close()) ok = false;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    ok = false;
-    Fail(err);
-  }
   if (!ok) {
     int keep = t_fileError ? t_fileError : SystemErrorFromErrno(err);
     ::unlink(tmp.c_str());
     t_fileError = keep;
+    return false;
   }
-  return ok;
+  temporary = tmp;
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
+  std::string tmp;
+  if (!WriteTemporaryFile(path, bytes, tmp, readOnly)) return false;
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    Fail(errno);
+    int keep = t_fileError;
+    ::unlink(tmp.c_str());
+    t_fileError = keep;
+    return false;
+  }
+  return true;
 }
 
 std::string ResolveCaseInsensitive(const std::string& path) {

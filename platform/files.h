@@ -78,7 +78,7 @@ class File {
   bool close();
 
  private:
-  friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
+  friend bool WriteTemporaryFile(const std::string&, const std::string&, std::string&, bool);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
@@ -98,6 +98,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes `bytes` under a temporary name in the target's directory and renames it into place when
 // complete, so a failed write leaves no partial file. readOnly as for File::Create.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
+// The first half of that: `bytes` complete under a new temporary name beside `path`, which goes
+// to `temporary`; the caller renames it into place (ReplaceFile) or deletes it. On failure
+// nothing is left and `temporary` is empty.
+bool WriteTemporaryFile(const std::string& path, const std::string& bytes, std::string& temporary,
+                        bool readOnly = false);
 
 // When `path` does not exist but exactly one entry of its directory matches its last component
 // without regard to case, that entry's path; otherwise `path` unchanged.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/gui/window.h"
+#include "resources/commands.h"
 #include "resources/menu.h"
 
 namespace {
@@ -12,12 +13,20 @@ std::map<int, CommandOperation>& Operations() {
 }
 
 // Every command number of the program's table. Those without an operation of their own
-// (700-720 act through the tool column; 1007, 1102, 1103, 1701 are spare) do nothing.
+// (the tool modes act through the tool column; the spare numbers) do nothing.
 bool InKnownTable(int c) {
-  static const int known[] = {700,  710,  720,  1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009,
-                              1010, 1101, 1102, 1103, 1104, 1105, 1201, 1202, 1203, 1204, 1301, 1302, 1303,
-                              1304, 1305, 1306, 1401, 1402, 1403, 1501, 1502, 1503, 1504, 1505, 1506, 1601,
-                              1602, 1603, 1604, 1701, 1801, 2000, 2001, 2002};
+  static const int known[] = {
+      CMD_TOOL_OBJECTS, CMD_TOOL_AREA, CMD_TOOL_LINES,
+      CMD_FILE_NEW, CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVE_AS, CMD_FILE_DELETE, CMD_INSERT_BLOCKS,
+      CMD_INSERT_MAKRO, CMD_SPARE_1007, CMD_EXPORT_CLIPBOARD, CMD_PRINT, CMD_EXIT,
+      CMD_UNDO, CMD_SPARE_1102, CMD_SPARE_1103, CMD_ADD_MAKRO_INPUT, CMD_ADD_MAKRO_OUTPUT,
+      CMD_PARSET_OPEN, CMD_PARSET_BLOCK, CMD_PARSET_NEW, CMD_PARSET_DELETE,
+      CMD_MAKRO_OPEN, CMD_MAKRO_CLOSE, CMD_SEARCH_ID, CMD_SHOW_IDS, CMD_GRID, CMD_OVERVIEW,
+      CMD_HELP_INDEX, CMD_HELP_KEYBOARD, CMD_ABOUT,
+      CMD_TRANSLATE, CMD_BUILD_BLMSIM, CMD_BUILD_DOSEXE, CMD_BUILD_SIMFUNC, CMD_BUILD_HOSTSIM, CMD_BUILD_TARGO,
+      CMD_SIM_TIME, CMD_SELECT_OUTPUTS, CMD_SIMULATE, CMD_SIMULATE_MODULE,
+      CMD_SPARE_1701, CMD_DELETE_SELECTION,
+      CMD_INSERT_PREPARED_BLOCK, CMD_INSERT_PREPARED_MAKRO, CMD_SHOW_NODE_VALUE};
   for (int k : known)
     if (k == c) return true;
   return false;

@@ -2,6 +2,7 @@
 
 #include "platform/gui/window.h"
 #include "platform/progdir.h"
+#include "resources/commands.h"
 
 namespace {
 HelpModState g_help;
@@ -53,14 +54,14 @@ int STARTEHILFE(platform::WindowHandle, int topic) {
 }
 
 int CommandHelpTopic(int command) {
-  if (command >= 1000 && command <= 1010) return 100 + (command - 1000);
-  if (command >= 1101 && command <= 1105) return 111 + (command - 1101);
+  if (command >= CMD_FILE_NEW && command <= CMD_EXIT) return 100 + (command - CMD_FILE_NEW);
+  if (command >= CMD_UNDO && command <= CMD_ADD_MAKRO_OUTPUT) return 111 + (command - CMD_UNDO);
   switch (command) {
-    case 1301: return 119;
-    case 1302: return 120;
-    case 1304: return 121;
-    case 1305: return 122;
-    case 1306: return 123;
+    case CMD_MAKRO_OPEN: return 119;
+    case CMD_MAKRO_CLOSE: return 120;
+    case CMD_SHOW_IDS: return 121;
+    case CMD_GRID: return 122;
+    case CMD_OVERVIEW: return 123;
     default: return 0;
   }
 }

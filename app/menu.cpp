@@ -1,6 +1,7 @@
 #include "app/menu.h"
 
 #include "editor/datamod.h"
+#include "resources/commands.h"
 
 namespace {
 MenuModState g_menu;
@@ -42,55 +43,60 @@ int MENUINITIALISIEREN(MenuItemStates& items, const MenuInputs& in) {
   const bool fileMenu = f.fileMenu != 0;
   // 1. Documents, translation and builds.
   if (fileMenu) {
-    for (int id : {1001, 1002, 1003, 1501, 1203}) Set(items, id, true);
-    SetRange(items, 1502, 1506, true);
-    Set(items, 1005, f.blockInsert != 0);
+    for (int id : {CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVE_AS, CMD_TRANSLATE, CMD_PARSET_NEW}) Set(items, id, true);
+    SetRange(items, CMD_BUILD_BLMSIM, CMD_BUILD_TARGO, true);
+    Set(items, CMD_INSERT_BLOCKS, f.blockInsert != 0);
   } else {
-    for (int id : {1601, 1602, 1603, 1604, 1501, 1000, 1001, 1002, 1003, 1005}) Set(items, id, false);
-    SetRange(items, 1502, 1506, false);
+    for (int id : {CMD_SIM_TIME, CMD_SELECT_OUTPUTS, CMD_SIMULATE, CMD_SIMULATE_MODULE, CMD_TRANSLATE, CMD_FILE_NEW,
+                   CMD_FILE_OPEN, CMD_FILE_SAVE, CMD_FILE_SAVE_AS, CMD_INSERT_BLOCKS})
+      Set(items, id, false);
+    SetRange(items, CMD_BUILD_BLMSIM, CMD_BUILD_TARGO, false);
   }
   // 2. and 3. Macro permissions and the plain flags.
   int mayMakro, mayInput, mayOutput;
   SOLLSYMBOLMAKROSPERREN(in, mayMakro, mayInput, mayOutput);
-  Set(items, 1008, f.exportPrint != 0);
-  Set(items, 1009, f.exportPrint != 0);
-  Set(items, 1101, f.undo != 0);
-  Set(items, 1104, mayInput != 0);
-  Set(items, 1105, mayOutput != 0);
-  Set(items, 1301, f.makroOpen != 0);
-  Set(items, 1302, f.makroClose != 0);
-  Set(items, 1006, mayMakro != 0);
-  Set(items, 1303, f.searchId != 0);
+  Set(items, CMD_EXPORT_CLIPBOARD, f.exportPrint != 0);
+  Set(items, CMD_PRINT, f.exportPrint != 0);
+  Set(items, CMD_UNDO, f.undo != 0);
+  Set(items, CMD_ADD_MAKRO_INPUT, mayInput != 0);
+  Set(items, CMD_ADD_MAKRO_OUTPUT, mayOutput != 0);
+  Set(items, CMD_MAKRO_OPEN, f.makroOpen != 0);
+  Set(items, CMD_MAKRO_CLOSE, f.makroClose != 0);
+  Set(items, CMD_INSERT_MAKRO, mayMakro != 0);
+  Set(items, CMD_SEARCH_ID, f.searchId != 0);
   // 4. Parameter sets.
-  Set(items, 1202, in.parSetSelected && !in.tempParChange && in.objectSelected);
-  Set(items, 1201, in.parSetExists);
-  Set(items, 1204, in.parSetDeletable && !in.tempParChange);
+  Set(items, CMD_PARSET_BLOCK, in.parSetSelected && !in.tempParChange && in.objectSelected);
+  Set(items, CMD_PARSET_OPEN, in.parSetExists);
+  Set(items, CMD_PARSET_DELETE, in.parSetDeletable && !in.tempParChange);
   // 5. Simulation.
   if (fileMenu) {
-    Set(items, 1604, in.dllSimCode && in.isLayout);
-    Set(items, 1603, in.simCode && in.isLayout);
+    Set(items, CMD_SIMULATE_MODULE, in.dllSimCode && in.isLayout);
+    Set(items, CMD_SIMULATE, in.simCode && in.isLayout);
     if ((in.dllSimCode || in.simCode) && in.isLayout) {
-      Set(items, 1601, true);
-      Set(items, 1602, in.objectSelected);
+      Set(items, CMD_SIM_TIME, true);
+      Set(items, CMD_SELECT_OUTPUTS, in.objectSelected);
     } else {
-      Set(items, 1601, false);
-      Set(items, 1602, false);
+      Set(items, CMD_SIM_TIME, false);
+      Set(items, CMD_SELECT_OUTPUTS, false);
     }
   }
   // 6. A running simulation locks everything that would change what it runs on.
   if (in.simulationRunning) {
-    for (int id : {1202, 1201, 1204, 1203, 1602, 1603, 1604, 1105, 1104, 1006, 1301, 1005}) Set(items, id, false);
-    SetRange(items, 1501, 1506, false);
-    SetRange(items, 1000, 1003, false);
+    for (int id : {CMD_PARSET_BLOCK, CMD_PARSET_OPEN, CMD_PARSET_DELETE, CMD_PARSET_NEW, CMD_SELECT_OUTPUTS,
+                   CMD_SIMULATE, CMD_SIMULATE_MODULE, CMD_ADD_MAKRO_OUTPUT, CMD_ADD_MAKRO_INPUT, CMD_INSERT_MAKRO,
+                   CMD_MAKRO_OPEN, CMD_INSERT_BLOCKS})
+      Set(items, id, false);
+    SetRange(items, CMD_TRANSLATE, CMD_BUILD_TARGO, false);
+    SetRange(items, CMD_FILE_NEW, CMD_FILE_SAVE_AS, false);
   } else if (fileMenu) {
-    if (in.dllSimCode && in.objectSelected && in.isLayout) Set(items, 1602, true);
-    SetRange(items, 1000, 1003, true);
-    Set(items, 1501, true);
-    Set(items, 1104, mayInput != 0);
-    Set(items, 1105, mayOutput != 0);
-    Set(items, 1006, mayMakro != 0);
-    Set(items, 1301, f.makroOpen != 0);
-    Set(items, 1005, f.blockInsert != 0);
+    if (in.dllSimCode && in.objectSelected && in.isLayout) Set(items, CMD_SELECT_OUTPUTS, true);
+    SetRange(items, CMD_FILE_NEW, CMD_FILE_SAVE_AS, true);
+    Set(items, CMD_TRANSLATE, true);
+    Set(items, CMD_ADD_MAKRO_INPUT, mayInput != 0);
+    Set(items, CMD_ADD_MAKRO_OUTPUT, mayOutput != 0);
+    Set(items, CMD_INSERT_MAKRO, mayMakro != 0);
+    Set(items, CMD_MAKRO_OPEN, f.makroOpen != 0);
+    Set(items, CMD_INSERT_BLOCKS, f.blockInsert != 0);
   }
   return 1;
 }

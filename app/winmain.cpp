@@ -7,6 +7,7 @@
 #include "app/help.h"
 #include "app/menu.h"
 #include "app/wiring.h"
+#include "resources/commands.h"
 #include "messages/errorproc.h"
 #include "app/startup.h"
 #include "documents/docman.h"
@@ -140,7 +141,8 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
       int command = static_cast<int>(w);
       // Requests the program sends itself always run; what the user chose shows its help in help
       // mode.
-      bool internal = command == 2000 || command == 2001 || command == 2002;
+      bool internal = command == CMD_INSERT_PREPARED_BLOCK || command == CMD_INSERT_PREPARED_MAKRO ||
+                      command == CMD_SHOW_NODE_VALUE;
       if (!internal && HILFEAKTIV()) return KOMMANDOHILFE(window, command);
       return COMMANDHANDLER(window, command, l);
     }
@@ -194,17 +196,17 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
 }
 
 void RegisterFrameCommands() {
-  SetCommandOperation(1010, [](platform::WindowHandle main, intptr_t) -> long {
+  SetCommandOperation(CMD_EXIT, [](platform::WindowHandle main, intptr_t) -> long {
     HILFESCHLIESSEN(main);
     platform::SendMessage(main, Msg::Close, 0, 0);
     return 0;
   });
-  for (int command : {1401, 1402})
+  for (int command : {CMD_HELP_INDEX, CMD_HELP_KEYBOARD})
     SetCommandOperation(command, [command](platform::WindowHandle main, intptr_t) -> long {
       HILFESETZEN(1);
-      return STARTEHILFE(main, command == 1401 ? HELP_CONTENTS : HELP_KEYBOARD);
+      return STARTEHILFE(main, command == CMD_HELP_INDEX ? HELP_CONTENTS : HELP_KEYBOARD);
     });
-  SetCommandOperation(1403, [](platform::WindowHandle main, intptr_t) -> long { return ShowAboutBox(main); });
+  SetCommandOperation(CMD_ABOUT, [](platform::WindowHandle main, intptr_t) -> long { return ShowAboutBox(main); });
 }
 
 namespace {

@@ -19,10 +19,9 @@
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
+#include "resources/commands.h"
 
 namespace {
-
-constexpr uint8_t KIND_MACRO_DOCUMENT = 2;
 
 MenuInputs MenuInputsFromModules() {
   MenuInputs in;
@@ -33,7 +32,7 @@ MenuInputs MenuInputsFromModules() {
   in.parSetDeletable = ISDELPARFILE() != 0;
   in.dllSimCode = ISDLLSIMCODE() != 0;
   in.simCode = ISSIMCODE() != 0;
-  in.isLayout = GETKINDOFFILE() != KIND_MACRO_DOCUMENT;
+  in.isLayout = GETKINDOFFILE() != FILEKIND_MAKRO;
   in.simulationRunning = GETINSIM() != 0;
   in.makroViewOpen = ISTMAKROAUF() != 0;
   in.overviewOn = ISTUEBERSICHTEIN() != 0;
@@ -52,8 +51,8 @@ void EnableEditorCommand(int command, bool enable) {
     case CMD_UNDO: SETZEMENUWIDERRUFEN(flag); break;
     case CMD_MAKRO_OPEN: SETZEMENUMAKROAUF(flag); break;
     case CMD_MAKRO_CLOSE: SETZEMENUMAKROZU(flag); break;
-    case CMD_FILE_MENU: SETZEDATEIMENU(flag); break;
-    case CMD_EXPORT_PRINT: SETZEMENUEXPORTDRUCKEN(flag); break;
+    case CMD_FILE_NEW: SETZEDATEIMENU(flag); break;
+    case CMD_EXPORT_CLIPBOARD: SETZEMENUEXPORTDRUCKEN(flag); break;
     case CMD_SEARCH_ID: SETZEMENUSUCHEID(flag); break;
     default: break;
   }
@@ -91,10 +90,10 @@ void WireEditor() {
 void WireTranslator() {
   BuildCtlHooks build;
   build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
-    return DEFPARFILEBYTES(base, isLayout, layout, {}, bytes);
+    return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
-  build.defParFileFits = DEFPARFILEFITS;
-  SETBUILDCTLHOOKS(build);
+  build.defParFileFits = DefParFileFits;
+  SetBuildCtlHooks(build);
 }
 
 long Done(long result = 0) { return result; }
@@ -105,7 +104,7 @@ void WireDocuments() {
   d.setTitle = [](platform::WindowHandle window, const std::string& title) {
     if (window) platform::SetWindowText(window, title);
   };
-  SETDOCMANHOOKS(d);
+  SetDocManHooks(d);
   App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
 }
 
@@ -120,56 +119,59 @@ long DocumentCommonEnd(long result) {
 // Every command whose operation exists; the others stay greyed and do nothing.
 void WireCommands() {
   using platform::WindowHandle;
-  SetCommandOperation(1000, [](WindowHandle main, intptr_t) {
+  SetCommandOperation(CMD_FILE_NEW, [](WindowHandle main, intptr_t) {
     ENABLEMODELINSERTBOX(false);
     return DocumentCommonEnd(FILENEW(main));
   });
-  SetCommandOperation(1001, [](WindowHandle main, intptr_t) {
+  SetCommandOperation(CMD_FILE_OPEN, [](WindowHandle main, intptr_t) {
     ENABLEMODELINSERTBOX(false);
     return DocumentCommonEnd(FILEOPEN(main));
   });
-  for (int saveAs : {0, 1})
-    SetCommandOperation(1002 + saveAs, [saveAs](WindowHandle main, intptr_t) {
+  for (int id : {CMD_FILE_SAVE, CMD_FILE_SAVE_AS})
+    SetCommandOperation(id, [id](WindowHandle main, intptr_t) {
       ENABLEMODELINSERTBOX(false);
-      long r = FILESAVE(main, saveAs);
+      long r = FILESAVE(main, id == CMD_FILE_SAVE_AS ? 1 : 0);
       ENABLEMODELINSERTBOX(true);
       return r;
     });
-  SetCommandOperation(1004, [](WindowHandle main, intptr_t) { return Done(FILEDEL(main)); });
-  SetCommandOperation(1005, [](WindowHandle main, intptr_t) { SHOWMODELINSERTBOX(main); return Done(); });
-  SetCommandOperation(1101, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_FILE_DELETE, [](WindowHandle main, intptr_t) { return Done(FILEDEL(main)); });
+  SetCommandOperation(CMD_INSERT_BLOCKS, [](WindowHandle main, intptr_t) {
+    SHOWMODELINSERTBOX(main);
+    return Done();
+  });
+  SetCommandOperation(CMD_UNDO, [](WindowHandle, intptr_t) {
     if (!ISTMENUWIDERRUFENAKTIV()) return Done();
     WIDERRUFETEMPPARCHANGE();
     WIDERRUFEN();
     return Done();
   });
-  SetCommandOperation(1104, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
-  SetCommandOperation(1105, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
-  SetCommandOperation(1303, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
-  SetCommandOperation(1304, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_ADD_MAKRO_INPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
+  SetCommandOperation(CMD_ADD_MAKRO_OUTPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
+  SetCommandOperation(CMD_SEARCH_ID, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
+  SetCommandOperation(CMD_SHOW_IDS, [](WindowHandle, intptr_t) {
     ID_ANZEIGEN();
     return Done();
   });
-  SetCommandOperation(1305, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_GRID, [](WindowHandle, intptr_t) {
     RASTER_EIN_AUS();
     return Done();
   });
-  SetCommandOperation(1306, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_OVERVIEW, [](WindowHandle, intptr_t) {
     CLOSEMODELINSERTBOX();
     GESAMTUEBERSICHT();
     return Done();
   });
-  SetCommandOperation(1501, [](WindowHandle, intptr_t) { return Done(TRANSLATE()); });
-  for (int id : {CMD_BLMSIM, CMD_SIMFUNC, CMD_HOSTSIM})
+  SetCommandOperation(CMD_TRANSLATE, [](WindowHandle, intptr_t) { return Done(TRANSLATE()); });
+  for (int id : {CMD_BUILD_BLMSIM, CMD_BUILD_SIMFUNC, CMD_BUILD_HOSTSIM})
     SetCommandOperation(id, [id](WindowHandle, intptr_t) { return Done(COMPILE(id)); });
-  for (int id : {CMD_DOSEXE, CMD_TARGOEXE})
+  for (int id : {CMD_BUILD_DOSEXE, CMD_BUILD_TARGO})
     SetCommandOperation(id, [id](WindowHandle, intptr_t) { return Done(DOSCOMPILE(id)); });
-  SetCommandOperation(1801, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_DELETE_SELECTION, [](WindowHandle, intptr_t) {
     ENTFERNEOBJEKTE();
     return Done();
   });
   // Internal: the block insert dialog and duplication prepared a block.
-  SetCommandOperation(2000, [](WindowHandle, intptr_t) {
+  SetCommandOperation(CMD_INSERT_PREPARED_BLOCK, [](WindowHandle, intptr_t) {
     if (App().hWndChild) platform::SetFocus(App().hWndChild);
     return Done(ERZEUGEMODELLEINTRAG());
   });
@@ -211,5 +213,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
-  SETWORKFILEHOOKS(hooks);
+  SetWorkFileHooks(hooks);
 }

@@ -83,7 +83,7 @@ Layout MakeChain(int records) {
 
 bool Save(const std::string& path, const Layout& l) {
   platform::File f = platform::File::Create(path);
-  return f && WRITESIGNATURE(f) == 0 && WRITELAYOUT(f, l) == 0 && f.close();
+  return f && WriteSignature(f) == 0 && WRITELAYOUT(f, l) == 0 && f.close();
 }
 
 bool Load(const std::string& path, Layout& l) {

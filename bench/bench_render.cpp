@@ -20,7 +20,7 @@ const char* const kNames[] = {"AND", "OR", "PT1", "SUB", "SPRUNG", "BEGRENZ", "S
 PinStruct* AddPin(ModelStruct* m, uint8_t type, int x, int y) {
   Layout& l = DataMod().layout;
   PinStruct* p = APPENDPINSTRUCT(l.hPinFirst, l.hPinLast);
-  p->info.ID = GETNEWID();
+  p->info.ID = GetNewId();
   p->info.PinType = type;
   p->info.PinSide = type == PIN_INPUT ? SIDE_LEFT : SIDE_RIGHT;
   p->info.PinToObject = KIND_MODEL;
@@ -43,7 +43,7 @@ int BuildDrawing() {
     PinStruct* previous = nullptr;
     for (int left = 5 + 22; left + 45 + 22 < SURFACE_WIDTH; left += 66) {
       auto* m = new ModelStruct;
-      m->info.ID = GETNEWID();
+      m->info.ID = GetNewId();
       m->info.place = MakeRect(left, top, left + 45, top + 45);
       SetFieldText(m->info.ModelName, kNames[blocks % 8]);
       PinStruct* in = AddPin(m, PIN_INPUT, left - 15, top + 7);
@@ -52,7 +52,7 @@ int BuildDrawing() {
       AppendRecord(l.hModelFirst, l.hModelLast, m);
       if (previous) {
         auto* line = new LineStruct;
-        line->info.ID = GETNEWID();
+        line->info.ID = GetNewId();
         line->info.place = MakeRect(previous->info.place.right, top + 7, in->info.place.left, top + 16);
         line->info.hStartPin = previous;
         line->info.hEndPin = in;

@@ -75,7 +75,7 @@ int main() {
     translate[i] = BestOf(3, [&] {
       WorkFileBatch batch;
       std::string bytes;
-      if (DEFPARFILEBYTES(dir + "KETTE", true, d.layout, {}, bytes) != 1 || !batch.add(dir + "KETTE.LPR", bytes) ||
+      if (DefParFileBytes(dir + "KETTE", true, d.layout, {}, bytes) != 1 || !batch.add(dir + "KETTE.LPR", bytes) ||
           !s_control_c("KETTE", dir, d.layout, &batch) || !s_commit_files(batch))
         std::abort();
     });

@@ -19,7 +19,8 @@ struct Variant {
   int id;
 };
 const Variant kVariants[] = {
-    {"blmsim", CMD_BLMSIM}, {"dosexe", CMD_DOSEXE}, {"simfunc", CMD_SIMFUNC}, {"hostsim", CMD_HOSTSIM}, {"targo", CMD_TARGOEXE},
+    {"blmsim", CMD_BUILD_BLMSIM},   {"dosexe", CMD_BUILD_DOSEXE}, {"simfunc", CMD_BUILD_SIMFUNC},
+    {"hostsim", CMD_BUILD_HOSTSIM}, {"targo", CMD_BUILD_TARGO},
 };
 
 int Build(const cli::Invocation& inv) {
@@ -36,7 +37,7 @@ int Build(const cli::Invocation& inv) {
 
   if (int exit = cli::OpenForTranslating(plain[0])) return exit;
   std::string dir = WorkFileHooksInUse().openDirectory();
-  int started = (id == CMD_DOSEXE || id == CMD_TARGOEXE) ? DOSCOMPILE(id) : COMPILE(id);
+  int started = (id == CMD_BUILD_DOSEXE || id == CMD_BUILD_TARGO) ? DOSCOMPILE(id) : COMPILE(id);
   cli::CloseTranslated();
   if (started != 1) return cli::EXIT_REFUSED;
 

@@ -97,7 +97,7 @@ int Check(const cli::Invocation& inv) {
   Layout loaded;
   if (int exit = cli::LoadDrawing(path, loaded)) return exit;
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 
   // Translating: the drawing as the editor holds it, its kind from its live records.
   Layout layout;
@@ -119,7 +119,7 @@ int Check(const cli::Invocation& inv) {
   FREEMODELBMPS(layout.hModelFirst);
   FREELAYOUT(layout);
   SETLAYOUT(Layout{});
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   return result;
 }
 

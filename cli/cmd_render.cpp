@@ -63,7 +63,7 @@ int RenderCommand(const cli::Invocation& inv) {
   if (int rc = cli::LoadDrawing(in, layout)) return rc;
   INIT_DATAMOD();
   SETLAYOUT(layout);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   INIT_BMPMAN();
   LADEBITMAPS();
   ERZEUGEPENBRUSHFONT();

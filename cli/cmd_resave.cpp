@@ -40,7 +40,7 @@ int SaveDrawing(const std::string& target, const Layout& layout) {
   {
     platform::File file = platform::File::Create(tmp, /*readOnly=*/true);
     if (!file) return -1;
-    rc = WRITESIGNATURE(file);
+    rc = WriteSignature(file);
     if (rc == 0) rc = WRITELAYOUT(file, layout);
     if (rc == 0 && !file.close()) rc = -1;
   }
@@ -77,14 +77,14 @@ int Resave(const cli::Invocation& inv) {
   // The drawing goes through the data module as a document's does: installed, then taken for
   // saving.
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   Layout layout;
   GETLAYOUT(layout);
   int rc = SaveDrawing(out, layout);
   FREEMODELBMPS(layout.hModelFirst);
   FREELAYOUT(layout);
   SETLAYOUT(Layout{});
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   if (rc != 0) {
     uint16_t kind = rc == -2 ? static_cast<uint16_t>(MSG_OUT_OF_MEMORY) : LoadFailureMessage(rc);
     ERRORPROC(nullptr, kind, kBoxStyle, out.c_str());

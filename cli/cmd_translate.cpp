@@ -34,7 +34,7 @@ int OpenForTranslating(const std::string& path) {
   Layout loaded;
   if (int exit = LoadDrawing(full, loaded)) return exit;
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   INIT_PARAM();
 
   g_openDir = platform::DirectoryOf(full);
@@ -44,13 +44,13 @@ int OpenForTranslating(const std::string& path) {
 
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.openDirectory = [] { return g_openDir; };
-  SETWORKFILEHOOKS(hooks);
+  SetWorkFileHooks(hooks);
   BuildCtlHooks build;
   build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
-    return DEFPARFILEBYTES(base, isLayout, layout, {}, bytes);
+    return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
-  build.defParFileFits = DEFPARFILEFITS;
-  SETBUILDCTLHOOKS(build);
+  build.defParFileFits = DefParFileFits;
+  SetBuildCtlHooks(build);
 
   INIT_FILENEW();
   SETKINDOFFILE(1);
@@ -78,8 +78,8 @@ void CloseTranslated() {
   FREEMODELBMPS(layout.hModelFirst);
   FREELAYOUT(layout);
   SETLAYOUT(Layout{});
-  RECOMPUTELAYOUTFACTS();
-  SETBUILDCTLHOOKS(BuildCtlHooks{});
+  RecomputeLayoutFacts();
+  SetBuildCtlHooks(BuildCtlHooks{});
 }
 
 }  // namespace cli

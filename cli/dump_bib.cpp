@@ -56,7 +56,7 @@ bool AcceptsBlockLibrary(const std::string& path, const std::string& /*head*/) {
 
 int DumpBlockLibrary(const std::string& path, bool json, std::FILE* out, std::FILE* /*err*/) {
   BlockLibrary lib;
-  int rc = BIB_CANNOT_OPEN;
+  int rc = MSG_LIBRARY_NOT_OPENED;
   if (std::optional<std::string> text = platform::ReadWholeFile(path)) rc = ParseBlockLibrary(*text, lib);
   if (rc != BIB_OK) {
     // The same message the dialog shows, with the path as given.

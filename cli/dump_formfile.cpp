@@ -68,7 +68,7 @@ int DumpFormFile(const std::string& path, bool json, std::FILE* out, std::FILE* 
   if (READFORMTAB(path) != 0) return cli::EXIT_REFUSED;
   std::vector<DumpedForm> forms;
   for (uint16_t i = 0; i < FormFile().FormularZahl; ++i) {
-    SEEKFORMULARINDEX(i);
+    SeekFormularIndex(i);
     if (READFORMULAR(path) != 1) return cli::EXIT_REFUSED;
     const FormDirEntry& e = FormFile().FormularTab[i];
     forms.push_back({std::string(FormFieldText(e.name, FORMNAME_LEN)), e.L, std::move(FormFile().Formular)});

@@ -213,24 +213,24 @@ int ParseBlockLibrary(std::string_view text, BlockLibrary& out) {
       capacity = DecimalModulo256(value);
       found = true;
     }
-    if (!found || capacity == 0) return BIB_INVALID;
+    if (!found || capacity == 0) return MSG_NOT_A_LIBRARY;
     try {
       out.table.resize(capacity);
     } catch (const std::bad_alloc&) {
       out = BlockLibrary{};
-      return BIB_NO_MEMORY;
+      return MSG_LIBRARY_NO_MEMORY;
     }
     out.capacity = capacity;
     out.count = static_cast<uint8_t>(ParseBlockEntries(lines, i, capacity, out.table));
     if (out.count == 0) {
       out = BlockLibrary{};
-      return BIB_INVALID;
+      return MSG_NOT_A_LIBRARY;
     }
     return BIB_OK;
   } catch (const std::bad_alloc&) {
     // The line index of a huge file is what could not be had: the library cannot be read in.
     out = BlockLibrary{};
-    return BIB_NO_MEMORY;
+    return MSG_LIBRARY_NO_MEMORY;
   }
 }
 
@@ -240,9 +240,9 @@ int ReadBlockLibrary(const std::string& path, BlockLibrary& out) {
   try {
     text = platform::ReadWholeFile(path);
   } catch (const std::bad_alloc&) {
-    return BIB_NO_MEMORY;
+    return MSG_LIBRARY_NO_MEMORY;
   }
-  if (!text) return BIB_CANNOT_OPEN;
+  if (!text) return MSG_LIBRARY_NOT_OPENED;
   int rc = ParseBlockLibrary(*text, out);
   if (rc != BIB_OK) return rc;
   // The drawn block pictures, not their blank stand-ins, even before the editor loaded any.

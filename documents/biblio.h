@@ -7,14 +7,17 @@
 //   ReadBlockLibrary      a library file, with every block's picture loaded
 //   FreeBlockLibrary      releases a table's pictures and the table
 //
-// Results are 0 or the message kind that tells the user what went wrong: 201 the file cannot be
-// read, 202 it is no valid library, 203 the table cannot be allocated.
+// Results are BIB_OK or the message kind that tells the user what went wrong: MSG_LIBRARY_NOT_OPENED
+// the file cannot be read, MSG_NOT_A_LIBRARY it is no valid library, MSG_LIBRARY_NO_MEMORY the
+// table cannot be allocated.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "resources/message_kinds.h"
 
 namespace platform {
 class Picture;
@@ -30,7 +33,7 @@ constexpr int BLOCK_PINS_MAX = 12;
 constexpr int PIN_NUMBER_MAX = 9;
 constexpr int PIN_POSITION_MAX = 4;
 
-enum : int { BIB_OK = 0, BIB_CANNOT_OPEN = 201, BIB_INVALID = 202, BIB_NO_MEMORY = 203 };
+constexpr int BIB_OK = 0;
 
 struct PinTemplate {
   uint8_t direction = PINDIR_INPUT;  // 0 input (IN line), 1 output (OUT line)

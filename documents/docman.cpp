@@ -84,7 +84,7 @@ bool MakeWritable(const std::string& path) {
 }
 
 void ShowTitle(platform::WindowHandle owner) {
-  if (g_hooks.setTitle) g_hooks.setTitle(owner, GETDOCUMENTTITLE());
+  if (g_hooks.setTitle) g_hooks.setTitle(owner, DocumentTitle());
 }
 
 // Records that are part of the drawing: not removed by the pending operation, and for macros
@@ -115,7 +115,7 @@ void DiscardDrawing() {
   Layout empty;
   SETLAYOUTSTRUCTEMPTY(empty);
   SETLAYOUT(empty);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 }
 
 // The open parameter set and the simulation tables belong to the document that is being left.
@@ -170,7 +170,7 @@ int LoadDrawing(const std::string& path, Layout& loaded) {
 // Checks that an existing file begins with the signature; shows the message when not.
 bool CheckDocumentFile(platform::WindowHandle owner, const std::string& path) {
   platform::File f = platform::File::Open(path);
-  if (!f || CHECKSIGNATURE(f) != 0) {
+  if (!f || CheckSignature(f) != 0) {
     FileErrorMessage(owner, path);
     return false;
   }
@@ -199,7 +199,7 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   }
   const bool hasSymbols = loaded.hMakroIOSymFirst != nullptr;
   SETLAYOUT(loaded);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 
   g_doc.currentPath = path;
   g_doc.saveDir = platform::DirectoryOf(path);
@@ -246,7 +246,7 @@ int WriteDocumentFile(const std::string& target, const Layout& layout) {
   }
   platform::File f = platform::File::Create(target, true);
   if (!f) return -1;
-  int rc = WRITESIGNATURE(f);
+  int rc = WriteSignature(f);
   if (rc == 0) rc = WRITELAYOUT(f, layout);
   if (rc == 0 && !f.close()) rc = -1;
   if (rc != 0) {
@@ -321,7 +321,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
 
   REMOVEMAKROS(layout.hMakroFirst, layout.hMakroLast, SAVE_REMOVED);
   SETLAYOUT(layout);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
 
   int rc = WriteDocumentFile(target, layout);
   if (rc != 0) {
@@ -358,9 +358,9 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
 int ReadDeleteFacts(const std::string& path, bool& isMakro, MakroStruct*& makros) {
   makros = nullptr;
   platform::File f = platform::File::Open(path);
-  if (!f || CHECKSIGNATURE(f) != 0) return -1;
+  if (!f || CheckSignature(f) != 0) return -1;
   LayoutDirectory dir;
-  if (READLAYOUTDIRECTORY(f, dir) != 0) return -1;
+  if (ReadLayoutDirectory(f, dir) != 0) return -1;
   isMakro = dir.isMakro();
   const LayoutSectionEntry& m = dir.section[SECTION_MAKROS];
   if (isMakro || m.count == 0) return 0;
@@ -429,7 +429,7 @@ int Guarded(platform::WindowHandle owner, F&& op) {
 
 DocManState& DocMan() { return g_doc; }
 
-void SETDOCMANHOOKS(const DocManHooks& hooks) { g_hooks = hooks; }
+void SetDocManHooks(const DocManHooks& hooks) { g_hooks = hooks; }
 DocManHooks& DocManHooksInUse() { return g_hooks; }
 
 void INIT_FILEMAN(platform::WindowHandle mainWindow) {
@@ -515,7 +515,7 @@ std::string GETFILEOPENDIR() { return g_doc.openDir; }
 void SETFILEOPENDIR(const std::string& directory) { g_doc.openDir = WithSlash(directory); }
 std::string GETSTARTDIR() { return g_doc.startDir.empty() ? WithSlash(platform::ProgramDirectory()) : g_doc.startDir; }
 
-std::string GETDOCUMENTTITLE() { return "ZEDRIX - " + g_doc.currentPath; }
+std::string DocumentTitle() { return "ZEDRIX - " + g_doc.currentPath; }
 
 void REMOVEMAKROS(MakroStruct*& first, MakroStruct*& last, uint8_t state) {
   MakroStruct* prev = nullptr;

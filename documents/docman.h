@@ -10,7 +10,7 @@
 //   FILEDEL               command "&Löschen...": delete a document file
 //   FILEEXIT              closing: may the drawing be dropped?
 //   GETFILEOPENDIR / SETFILEOPENDIR, GETSTARTDIR   the open and the program directory
-//   GETDOCUMENTTITLE      "ZEDRIX - " and the path, or "(OHNE NAMEN)"
+//   DocumentTitle      "ZEDRIX - " and the path, or "(OHNE NAMEN)"
 //   REMOVEMAKROS          drop the macro objects of one usage state from a drawing
 //   FillDocManWorkFileHooks   what the work-file state asks of this module
 //
@@ -74,7 +74,7 @@ struct DocManHooks {
 };
 
 // Installs the hooks (kept across INIT_FILEMAN).
-void SETDOCMANHOOKS(const DocManHooks& hooks);
+void SetDocManHooks(const DocManHooks& hooks);
 DocManHooks& DocManHooksInUse();
 
 // Untitled, every directory the program directory; shows the title.
@@ -97,7 +97,7 @@ int FILEEXIT(platform::WindowHandle mainWindow);
 std::string GETFILEOPENDIR();
 void SETFILEOPENDIR(const std::string& directory);
 std::string GETSTARTDIR();
-std::string GETDOCUMENTTITLE();
+std::string DocumentTitle();
 
 // Unlinks and frees every macro object whose SaveState is `state`, keeping first and last right.
 void REMOVEMAKROS(MakroStruct*& first, MakroStruct*& last, uint8_t state);

@@ -402,7 +402,7 @@ int GETFILEPATH(platform::WindowHandle owner, std::string& result, const std::st
     ModalDialog dialog(FileDialogDescription(kind), FileDialogProc, owner);
     r = dialog.run();
   } catch (const std::bad_alloc&) {
-    ERRORPROC(owner, 249, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
     return 0;
   }
   if (r < 0 || r > 2) r = 0;

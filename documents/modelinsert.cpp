@@ -216,7 +216,8 @@ bool DlgProcModelInsert(ModalDialog& dlg, DialogEvent event, int id) {
     case DialogEvent::SelectionChanged:
       if (id == IDC_LIBLIST) SelectedFileChanged(dlg);
       return true;
-    case DialogEvent::FocusLost: return false;
+    case DialogEvent::FocusLost:
+    case DialogEvent::EditChanged: return false;
     case DialogEvent::Command: break;
   }
   switch (id) {
@@ -254,14 +255,14 @@ void SHOWMODELINSERTBOX(platform::WindowHandle owner) {
   try {
     mm.dialog = std::make_unique<ModalDialog>(ModelInsertDialogDescription(), DlgProcModelInsert, owner);
   } catch (const std::bad_alloc&) {
-    ERRORPROC(owner, 249, kInfoStyle, nullptr);
+    ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
     return;
   }
   if (mm.hooks.showDialog) {
     mm.hDlgModelInsert = mm.hooks.showDialog(*mm.dialog, owner);
     if (!mm.hDlgModelInsert) {
       mm.dialog.reset();
-      ERRORPROC(owner, 249, kInfoStyle, nullptr);
+      ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
       return;
     }
   } else {

@@ -179,7 +179,7 @@ void GETINSERTMODEL(ModelStruct*& model, PinStruct*& pinFirst, PinStruct*& pinLa
 void PostInsertCommand(platform::WindowHandle window) {
   if (g_modelman.insertPosted || !g_modelman.hooks.postCommand) return;
   g_modelman.insertPosted = true;
-  g_modelman.hooks.postCommand(window, CMD_INSERT_MODEL);
+  g_modelman.hooks.postCommand(window, CMD_INSERT_PREPARED_BLOCK);
 }
 
 int DUPLICATEMODEL() {

@@ -23,9 +23,7 @@
 #include "documents/biblio.h"
 #include "editor/records.h"
 #include "platform/dialog.h"
-
-// Command posted to the main window when a block insertion is pending.
-constexpr int CMD_INSERT_MODEL = 2000;
+#include "resources/commands.h"
 
 // Mirror bits of the dialog's check boxes.
 enum : uint8_t { MIRROR_HORIZONTAL = 0x1, MIRROR_VERTICAL = 0x2 };

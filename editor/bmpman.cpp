@@ -96,7 +96,7 @@ void ENTFERNEBITMAPS() {
   for (auto*& a : g_bmp.arrows) Drop(a);
   Drop(g_bmp.symbol);
   Drop(g_bmp.raster);
-  FREESELEKTBMPS();
+  FreeSelectionImages();
 }
 
 void ERZEUGEPENBRUSHFONT() { g_bmp.toolsMade = true; }

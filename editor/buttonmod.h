@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/msgbox.h"
+#include "resources/commands.h"
 
 constexpr int BUTTON_SLOTS = 9;
 
@@ -28,7 +29,9 @@ enum ButtonSlot : int {
 };
 
 // Command ids of the nine tool buttons by slot.
-constexpr int kButtonCommand[BUTTON_SLOTS] = {700, 710, 720, 730, 740, 750, 760, 780, 770};
+constexpr int kButtonCommand[BUTTON_SLOTS] = {CMD_TOOL_OBJECTS,   CMD_TOOL_AREA,      CMD_TOOL_LINES,
+                                              CMD_TOOL_TEXT,      CMD_TOOL_DELETE,    CMD_TOOL_INFO,
+                                              CMD_TOOL_DUPLICATE, CMD_TOOL_PARAMETER, CMD_TOOL_NODEVALUE};
 // Help contexts of the nine tool buttons by slot.
 constexpr int kButtonHelpContext[BUTTON_SLOTS] = {127, 128, 129, 130, 131, 132, 133, 136, 134};
 

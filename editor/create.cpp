@@ -20,15 +20,15 @@ T* CopyRecord(const T* source) {
 }  // namespace
 
 ModelStruct* KOPIEREMODELL(const ModelStruct* source) { return CopyRecord(source); }
-MakroStruct* KOPIEREMAKRO(const MakroStruct* source) { return CopyRecord(source); }
-LineStruct* KOPIERELINIE(const LineStruct* source) { return CopyRecord(source); }
-TextStruct* KOPIERETEXT(const TextStruct* source) { return CopyRecord(source); }
-MakroIOSymStruct* KOPIERESYMBOL(const MakroIOSymStruct* source) { return CopyRecord(source); }
+MakroStruct* CopyMakro(const MakroStruct* source) { return CopyRecord(source); }
+LineStruct* CopyLine(const LineStruct* source) { return CopyRecord(source); }
+TextStruct* CopyText(const TextStruct* source) { return CopyRecord(source); }
+MakroIOSymStruct* CopySymbol(const MakroIOSymStruct* source) { return CopyRecord(source); }
 
-PinStruct* ERZEUGENEUENPIN(const PinStruct* source, bool newId) {
+PinStruct* CreatePin(const PinStruct* source, bool newId) {
   uint16_t id = 0;
   if (!source || newId) {
-    id = GETNEWID();
+    id = GetNewId();
     if (id == 0) return nullptr;
   }
   try {
@@ -50,8 +50,8 @@ PinStruct* ERZEUGENEUENPIN(const PinStruct* source, bool newId) {
   }
 }
 
-LineStruct* ERZEUGENEUELINIE(const LineStruct* source) {
-  uint16_t id = GETNEWID();
+LineStruct* CreateLine(const LineStruct* source) {
+  uint16_t id = GetNewId();
   if (id == 0) return nullptr;
   try {
     auto* ln = source ? new LineStruct(*source) : new LineStruct{};

@@ -170,7 +170,7 @@ PinStruct* APPENDPINSTRUCT(PinStruct*& first, PinStruct*& last) {
   return p;
 }
 
-uint16_t GETNEWID() {
+uint16_t GetNewId() {
   if (g_datamod.idCounter < 0xFFFF) return ++g_datamod.idCounter;
   // The counter is exhausted: hand out the lowest identifier nobody carries.
   std::vector<bool> used(0x10000, false);
@@ -185,7 +185,7 @@ uint16_t GETNEWID() {
   return 0;
 }
 
-void RECOMPUTELAYOUTFACTS() {
+void RecomputeLayoutFacts() {
   const Layout& l = g_datamod.layout;
   uint16_t top = 0;
   LayoutFacts f;

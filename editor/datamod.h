@@ -15,7 +15,7 @@
 //   SETLAYOUTSTRUCTEMPTY    clear an anchor without freeing
 //   FREELAYOUT              free all six lists of an anchor
 //   APPENDPINSTRUCT         append a new zero-filled pin to a pin list
-//   GETNEWID                the next identifier for a new record
+//   GetNewId                the next identifier for a new record
 #pragma once
 
 #include "editor/records.h"
@@ -74,11 +74,11 @@ PinStruct* APPENDPINSTRUCT(PinStruct*& first, PinStruct*& last);
 // The identifier for a new record: counter + 1. When the counter has reached 65535 the lowest
 // identifier that no record of the open drawing carries is taken instead; 0 when none is left
 // (the caller reports message 317).
-uint16_t GETNEWID();
+uint16_t GetNewId();
 
 // Recomputes the identifier counter and the derived facts from the open drawing's live records
 // (used after a drawing has been replaced).
-void RECOMPUTELAYOUTFACTS();
+void RecomputeLayoutFacts();
 
 // Whether a macro counts as present (not removed by the pending operation or since the last save).
 inline bool MakroIsLive(const MakroStruct* m) {

@@ -23,7 +23,7 @@ bool OffSurface(const Rect16& r) {
 
 LineToolOps& LineTool() { return g_lineTool; }
 
-int SNAPWITHOFFSET(int v, int offset) {
+int SnapWithOffset(int v, int offset) {
   int d = v - offset - GRID_OFFSET;
   int n = d >= 0 ? d / GRID_PITCH : -((-d + GRID_PITCH - 1) / GRID_PITCH);
   int lower = GRID_OFFSET + GRID_PITCH * n + offset;
@@ -31,7 +31,7 @@ int SNAPWITHOFFSET(int v, int offset) {
   return (v - lower <= upper - v) ? lower : upper;
 }
 
-bool MOVESELEKTBMP(const Rect16& from, const Rect16& to) {
+bool MoveSelectionImage(const Rect16& from, const Rect16& to) {
   RenderState& rs = Render();
   platform::DrawContext* dc = Screen();
   if (!dc || !rs.background || !rs.selection) return true;
@@ -76,9 +76,9 @@ int BEWEGERAHMEN(int x, int y, int arm) {
   if (dx == 0 && dy == 0) return 1;
   Rect16 from = e.selRect;
   e.selRect = Moved(from, dx, dy);
-  if (!MOVESELEKTBMP(from, e.selRect)) {
-    ShowEditorMessage(317);
-    FREESELEKTBMPS();
+  if (!MoveSelectionImage(from, e.selRect)) {
+    ShowEditorMessage(MSG_OUT_OF_MEMORY);
+    FreeSelectionImages();
     RepaintSurface(nullptr, true);
     SetCapture(false);
     SetConfine(false);
@@ -90,11 +90,13 @@ int BEWEGERAHMEN(int x, int y, int arm) {
 void BEWEGEOBJEKTE(int /*x*/, int /*y*/) {
   EditModState& e = EditMod();
   if (!(e.selRect == e.lastRect)) {
-    int left = SNAPWITHOFFSET(e.selRect.left, e.gridOffX);
-    int top = SNAPWITHOFFSET(e.selRect.top, e.gridOffY);
+    int left = SnapWithOffset(e.selRect.left, e.gridOffX);
+    int top = SnapWithOffset(e.selRect.top, e.gridOffY);
     Rect16 snapped = Moved(e.selRect, left - e.selRect.left, top - e.selRect.top);
-    if (SCHNITTMENGE(1, snapped) || OffSurface(snapped)) {
-      MOVESELEKTBMP(e.selRect, e.lastRect);
+    // A drop that snaps back to where the drag started is no move: nothing changed, nothing
+    // to undo.
+    if (snapped == e.lastRect || SCHNITTMENGE(1, snapped) || OffSurface(snapped)) {
+      MoveSelectionImage(e.selRect, e.lastRect);
       e.selRect = e.lastRect;
     } else {
       e.modified = true;
@@ -103,7 +105,7 @@ void BEWEGEOBJEKTE(int /*x*/, int /*y*/) {
       e.dragX += snapped.left - e.selRect.left;
       e.dragY += snapped.top - e.selRect.top;
       OBJEKTGEBIETAENDERN(snapped.left - e.lastRect.left, snapped.top - e.lastRect.top);
-      MOVESELEKTBMP(e.selRect, snapped);
+      MoveSelectionImage(e.selRect, snapped);
       e.selRect = e.lastRect = snapped;
     }
   }
@@ -134,10 +136,10 @@ void RAHMENAUFZIEHEN(int x, int y, int eraseOld, int drawNew) {
   e.lastFrame = frame;
 }
 
-void ZIEHENABBRECHEN() {
+void CancelDrag() {
   EditModState& e = EditMod();
   if ((e.objectSelected || e.areaSelected) && !(e.selRect == e.lastRect)) {
-    MOVESELEKTBMP(e.selRect, e.lastRect);
+    MoveSelectionImage(e.selRect, e.lastRect);
     e.selRect = e.lastRect;
   }
   if (e.frameShown) {

@@ -31,25 +31,25 @@ bool SelectionExists() { return EditMod().objectSelected || EditMod().areaSelect
 // The selection images show the grid and the labels too: a switch rebuilds them.
 void RebuildSelectionImages() {
   if (!SelectionExists()) return;
-  if (!ERZEUGESELEKTBMPS()) {
+  if (!CreateSelectionImages()) {
     EDITFUNKTIONRUECKSETZEN(1);
     return;
   }
-  SHOWSELECTIONIMAGE();
+  ShowSelectionImage();
 }
 
 void OverviewOn() {
   std::unique_ptr<platform::Picture> work = platform::CreateOffscreenPicture(SURFACE_WIDTH, OVERVIEW_STRIP_HEIGHT);
   if (!work) {
-    ShowEditorMessage(317);
+    ShowEditorMessage(MSG_OUT_OF_MEMORY);
     return;
   }
   Render().overviewWork = std::move(work);
   CheckItem(CMD_OVERVIEW, true);
   Render().overview = true;
   EnableCommand(CMD_UNDO, false);
-  EnableCommand(CMD_FILE_MENU, false);
-  EnableCommand(CMD_EXPORT_PRINT, false);
+  EnableCommand(CMD_FILE_NEW, false);
+  EnableCommand(CMD_EXPORT_CLIPBOARD, false);
   EnableCommand(CMD_SEARCH_ID, false);
   EnableCommand(CMD_MAKRO_OPEN, false);
   EnableCommand(CMD_MAKRO_CLOSE, false);
@@ -66,8 +66,8 @@ void OverviewOff() {
   const bool makroOpen = EditMod().makroOpen;
   EnableCommand(CMD_SEARCH_ID, true);
   // A macro view keeps the file menu closed until it is closed itself.
-  if (!makroOpen) EnableCommand(CMD_FILE_MENU, true);
-  EnableCommand(CMD_EXPORT_PRINT, true);
+  if (!makroOpen) EnableCommand(CMD_FILE_NEW, true);
+  EnableCommand(CMD_EXPORT_CLIPBOARD, true);
   EnableCommand(CMD_MAKRO_CLOSE, makroOpen);
   OBJEKTAKTIVIEREN(1);
   GEBIETAKTIVIEREN(1);
@@ -107,7 +107,7 @@ void ENTFERNEOBJEKTE() {
     STATUSAKTUALISIEREN(1, e.keep);
     RepaintSurface(&e.selRect, true);
   }
-  FREESELEKTBMPS();
+  FreeSelectionImages();
   OBJEKTEDESELEKTIEREN();
   e.selRect = Rect16{};
   e.insertPending = false;
@@ -167,11 +167,11 @@ int SUCHEOBJEKTMITID(uint16_t id) {
   uint8_t kind = KIND_NONE;
   Rect16 r;
   if (!SUCHENACHID(id, kind, r)) {
-    ShowEditorMessage(319);
+    ShowEditorMessage(MSG_NO_OBJECT_WITH_ID);
     return 0;
   }
   if (kind == KIND_PIN) {
-    ShowEditorMessage(318);
+    ShowEditorMessage(MSG_NO_NODE_SEARCH);
     return 0;
   }
   // Lines and symbols are found but not selected.

@@ -13,22 +13,15 @@
 //   OBJEKTINFO           information on the selected block or macro (information button)
 //   ZEICHNUNGGEAENDERT   the modified flag; a non-zero argument clears it
 //
-// Menu states go out through the editor's enableCommand hook by command number: 1101 undo,
-// 1301 macro open, 1302 macro close, 1303 search, CMD_FILE_MENU the file menu as a whole and
-// CMD_EXPORT_PRINT export and print; check marks through checkMenuItem (1304, 1305, 1306).
+// Menu states go out through the editor's enableCommand hook by command: CMD_UNDO, CMD_MAKRO_OPEN,
+// CMD_MAKRO_CLOSE, CMD_SEARCH_ID, CMD_FILE_NEW for the file menu as a whole and
+// CMD_EXPORT_CLIPBOARD for export and print; check marks through checkMenuItem (CMD_SHOW_IDS,
+// CMD_GRID, CMD_OVERVIEW).
 #pragma once
 
 #include <cstdint>
 
-// Menu flags that stand for more than one item.
-enum : int {
-  CMD_FILE_MENU = 1000,     // the document, translation and simulation items
-  CMD_EXPORT_PRINT = 1008,  // export to the clipboard and printing
-  CMD_SEARCH_ID = 1303,
-  CMD_SHOW_IDS = 1304,
-  CMD_GRID = 1305,
-  CMD_OVERVIEW = 1306,
-};
+#include "resources/commands.h"
 
 void ENTFERNEOBJEKTE();
 void SELEKTMAKROSICHERN();

@@ -203,7 +203,7 @@ void DisableSelectionButtons() {
 
 // Gives up a selection whose preparation failed: the partial work is undone and committed away.
 void RollBackPreparation() {
-  ShowEditorMessage(317);
+  ShowEditorMessage(MSG_OUT_OF_MEMORY);
   STATUSWIDERRUFEN(1, g_edit.keep);
   STATUSAKTUALISIEREN(0, g_edit.keep);
   RepaintSurface(nullptr, true);
@@ -263,9 +263,9 @@ void SetConfine(bool on) {
   if (g_edit.view.confine) g_edit.view.confine(on);
 }
 
-void SHOWSELECTIONIMAGE() {
+void ShowSelectionImage() {
   if (platform::DrawContext* dc = g_edit.view.screen ? g_edit.view.screen() : nullptr) {
-    ZEIGESELEKTBMP(*dc);
+    DrawSelectionImage(*dc);
     if (g_edit.view.shown) g_edit.view.shown(g_edit.selRect);
   }
 }
@@ -278,14 +278,16 @@ void CancelStartedLine() {
   g_edit.lineInCreation = nullptr;
   if (started) {
     if (!RectEmpty(g_edit.rubberRect)) RepaintSurface(&g_edit.rubberRect, true);
-    g_edit.rubberRect = Rect16{};
+    // The start's records go with the rolled-back line; its picture must go from the screen too.
+    if (!RectEmpty(g_edit.lineStartRect)) RepaintSurface(&g_edit.lineStartRect, true);
+    g_edit.rubberRect = g_edit.lineStartRect = Rect16{};
     // Between the two clicks the window held the mouse; a cancelled line gives it back.
     if (g_edit.captured) SetCapture(false);
     if (g_edit.confined) SetConfine(false);
   }
 }
 
-int GRIDOFFSET(int v) {
+int GridOffset(int v) {
   int d = v - GRID_OFFSET;
   int n = d >= 0 ? d / GRID_PITCH : -((-d + GRID_PITCH - 1) / GRID_PITCH);
   if (d - GRID_PITCH * n >= 6) ++n;
@@ -300,7 +302,7 @@ void INIT_EDITMOD() {
   g_edit.hooks = hooks;
   g_movingToOld.clear();
   Render().grid = Render().labels = Render().overview = false;
-  FREESELEKTBMPS();
+  FreeSelectionImages();
   EnableCommand(CMD_MAKRO_OPEN, false);
   EnableCommand(CMD_UNDO, false);
   INFOAKTIVIEREN(0);
@@ -310,7 +312,7 @@ void INIT_EDITMOD() {
   BUTTONAKTIVIEREN(0, BUTTON_NODEVALUE);
   ParObjSelect(0);
   DataMod().endEditOperation = [] { EDITFUNKTIONRUECKSETZEN(0); };
-  INSTALLLINETOOL();
+  InstallLineTool();
 }
 
 // ---- Hit test and area selection ---------------------------------------------------------------
@@ -444,10 +446,10 @@ int ERZEUGESELEKTKNOTEN() {
   // candidates.
   for (PinStruct* P = L().hPinFirst; P; P = P->hNext) {
     if (!P->select || P->UndoState != UNDO_COMMITTED) continue;
-    PinStruct* M = ERZEUGENEUENPIN(P, false);
+    PinStruct* M = CreatePin(P, false);
     if (!M) return 0;
     M->select = 1;
-    PinStruct* S = ERZEUGENEUENPIN(P, true);
+    PinStruct* S = CreatePin(P, true);
     if (!S) return 0;
     S->info.hIn = S->info.hOut = nullptr;
     S->info.hLineOut2 = S->info.hLineOut3 = nullptr;
@@ -549,7 +551,7 @@ int ERZEUGESELEKTOBJEKT() {
   }
   for (MakroStruct* m = L().hMakroFirst; m; m = m->hNext) {
     if (!m->select || m->UndoState != UNDO_COMMITTED || m->SaveState == SAVE_REMOVED) continue;
-    MakroStruct* c = KOPIEREMAKRO(m);
+    MakroStruct* c = CopyMakro(m);
     if (!c) {
       RestoreOldPins(m->hMakroPins);
       ok = 0;
@@ -562,7 +564,7 @@ int ERZEUGESELEKTOBJEKT() {
   }
   for (LineStruct* ln = L().hLineFirst; ln; ln = ln->hNext) {
     if (!ln->select || ln->UndoState != UNDO_COMMITTED) continue;
-    LineStruct* c = KOPIERELINIE(ln);
+    LineStruct* c = CopyLine(ln);
     if (!c) {
       ln->info.hStartPin = OldPinOf(ln->info.hStartPin);
       ln->info.hEndPin = OldPinOf(ln->info.hEndPin);
@@ -584,7 +586,7 @@ int ERZEUGESELEKTOBJEKT() {
   }
   for (TextStruct* t = L().hTextFirst; t; t = t->hNext) {
     if (!t->select || t->UndoState != UNDO_COMMITTED) continue;
-    TextStruct* c = KOPIERETEXT(t);
+    TextStruct* c = CopyText(t);
     if (!c) {
       ok = 0;
       continue;
@@ -595,7 +597,7 @@ int ERZEUGESELEKTOBJEKT() {
   }
   for (MakroIOSymStruct* s = L().hMakroIOSymFirst; s; s = s->hNext) {
     if (!s->select || s->UndoState != UNDO_COMMITTED) continue;
-    MakroIOSymStruct* c = KOPIERESYMBOL(s);
+    MakroIOSymStruct* c = CopySymbol(s);
     if (!c) {
       s->info.hPin = OldPinOf(s->info.hPin);
       ok = 0;
@@ -865,8 +867,8 @@ int OSELEKTIEREN(int x, int y, int show) {
   BEWEGERAHMEN(x, y, 1);
   uint8_t kind = KIND_NONE;
   if (RectContains(g_edit.selRect, x, y)) {
-    g_edit.gridOffX = GRIDOFFSET(g_edit.lastRect.left);
-    g_edit.gridOffY = GRIDOFFSET(g_edit.lastRect.top);
+    g_edit.gridOffX = GridOffset(g_edit.lastRect.left);
+    g_edit.gridOffY = GridOffset(g_edit.lastRect.top);
     void* ref = nullptr;
     GETSELECTEDOBJECT(kind, ref);
   } else {
@@ -882,7 +884,7 @@ int OSELEKTIEREN(int x, int y, int show) {
 
     Rect16 hit;
     if (!CURSORINGEBIET(x, y, hit, kind)) {
-      FREESELEKTBMPS();
+      FreeSelectionImages();
       INFOAKTIVIEREN(0);
       MUELLAKTIVIEREN(0);
       BUTTONAKTIVIEREN(0, BUTTON_DUPLICATE);
@@ -905,13 +907,13 @@ int OSELEKTIEREN(int x, int y, int show) {
       return 0;
     }
     g_edit.startRect = g_edit.selRect = g_edit.lastRect = hit;
-    g_edit.gridOffX = GRIDOFFSET(hit.left);
-    g_edit.gridOffY = GRIDOFFSET(hit.top);
-    if (!ERZEUGESELEKTBMPS()) {
+    g_edit.gridOffX = GridOffset(hit.left);
+    g_edit.gridOffY = GridOffset(hit.top);
+    if (!CreateSelectionImages()) {
       EDITFUNKTIONRUECKSETZEN(1);
       return 0;
     }
-    if (show) SHOWSELECTIONIMAGE();
+    if (show) ShowSelectionImage();
   }
   g_edit.objectSelected = true;
   bool object = kind == KIND_MODEL || kind == KIND_MAKRO;
@@ -946,7 +948,7 @@ int GSELEKTIEREN(int x, int y) {
   if (g_edit.areaSelected) {
     MUELLAKTIVIEREN(0);
     BUTTONAKTIVIEREN(0, BUTTON_DUPLICATE);
-    FREESELEKTBMPS();
+    FreeSelectionImages();
     RepaintSurface(&g_edit.selRect, true);
     OBJEKTEDESELEKTIEREN();
     if (g_edit.startRect == g_edit.selRect) STATUSWIDERRUFEN(1, g_edit.keep);
@@ -981,18 +983,18 @@ int ERZEUGEGEBIET(int x, int y) {
     return 0;
   }
   if (!g_edit.makroOpen && !InSim()) MUELLAKTIVIEREN(1);
-  g_edit.gridOffX = GRIDOFFSET(found.left);
-  g_edit.gridOffY = GRIDOFFSET(found.top);
+  g_edit.gridOffX = GridOffset(found.left);
+  g_edit.gridOffY = GridOffset(found.top);
   g_edit.startRect = g_edit.lastRect = g_edit.selRect = found;
   if (!PrepareSelection()) {
     RollBackPreparation();
     return 0;
   }
-  if (!ERZEUGESELEKTBMPS()) {
+  if (!CreateSelectionImages()) {
     EDITFUNKTIONRUECKSETZEN(1);
     return 0;
   }
-  SHOWSELECTIONIMAGE();
+  ShowSelectionImage();
   g_edit.areaSelected = true;
   return 1;
 }
@@ -1010,7 +1012,7 @@ void EDITFUNKTIONRUECKSETZEN(int repaint) {
   ParObjSelect(0);
   Rect16 old = g_edit.selRect;
   g_edit.hitRect = g_edit.startRect = g_edit.lastRect = g_edit.selRect = Rect16{};
-  FREESELEKTBMPS();
+  FreeSelectionImages();
   if (!RectEmpty(old)) RepaintSurface(&old, true);
   DisableSelectionButtons();
   if (repaint) UpdateSurface();
@@ -1026,7 +1028,7 @@ void WIDERRUFEN() {
     g_edit.undoRect = g_edit.selRect;
     g_edit.objectSelected = g_edit.areaSelected = false;
     g_edit.selRect = Rect16{};
-    FREESELEKTBMPS();
+    FreeSelectionImages();
   } else if (ISTLINIENBUTTONAKTIV() || g_edit.keep) {
     g_edit.undoRect = g_edit.startRect;
   }

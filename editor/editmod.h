@@ -18,7 +18,7 @@
 //   WIDERRUFEN               the undo command
 //   OBJEKTGEBIETAENDERN      moves every selected added record
 //   ISTOBJEKTSELEKTIERT, ISTGEBIETSELEKTIERT, ISTMAKROAUF, ISTUEBERSICHTEIN   the flags
-//   GRIDOFFSET               offset of a coordinate from its nearest grid line (-5 ... 5)
+//   GridOffset               offset of a coordinate from its nearest grid line (-5 ... 5)
 //
 // Every operation that frees records clears each reference the editor holds to them (selected
 // references, the line being drawn): nothing is left pointing at a freed record. A flow line that
@@ -29,9 +29,8 @@
 
 #include "editor/records.h"
 #include "platform/drawcontext.h"
-
-// Command numbers the editor enables and disables in the menu.
-enum : int { CMD_UNDO = 1101, CMD_MAKRO_OPEN = 1301, CMD_MAKRO_CLOSE = 1302, CMD_SHOW_NODE_VALUE = 2002 };
+#include "resources/commands.h"
+#include "resources/message_kinds.h"
 
 // What the editor needs of the drawing window: its drawing context (origin = scroll position),
 // repainting, and the mouse capture and cursor confinement of a drag. Surface coordinates.
@@ -105,6 +104,7 @@ struct EditModState {
   PinStruct* lineStartPin = nullptr;
   LineStruct* lineInCreation = nullptr;
   Rect16 rubberRect;
+  Rect16 lineStartRect;  // what the first click drew (a new node, a split line, a taken pin)
   // Mouse capture and confinement as the editor set them.
   bool captured = false;
   bool confined = false;
@@ -134,7 +134,7 @@ int ISTOBJEKTSELEKTIERT();
 int ISTGEBIETSELEKTIERT();
 int ISTMAKROAUF();
 int ISTUEBERSICHTEIN();
-int GRIDOFFSET(int v);
+int GridOffset(int v);
 
 // Small helpers the editing operations share.
 bool RectContains(const Rect16& r, int x, int y);
@@ -149,7 +149,7 @@ void UpdateSurface();
 void SetCapture(bool on);
 void SetConfine(bool on);
 // Copies the selection image to the selection rectangle on the window.
-void SHOWSELECTIONIMAGE();
+void ShowSelectionImage();
 // Gives up the pending operation after a failure: message 317, the partial work undone and
 // committed away, the window repainted and the editor reset.
 void RollBackPreparation();

@@ -4,7 +4,7 @@
 //   BEWEGERAHMEN      arm a drag, or drag the selection image to follow the point
 //   BEWEGEOBJEKTE     drop the dragged selection (snapped to the grid; refused on overlap)
 //   RAHMENAUFZIEHEN   update the inverted selection frame between the frame anchor and a point
-//   ZIEHENABBRECHEN   end a drag as a refused drop (image back, frame erased, mouse released)
+//   CancelDrag   end a drag as a refused drop (image back, frame erased, mouse released)
 //   LineTool          the two calls of the line tool the drawing window makes
 //
 // The selection image is moved over the window without redrawing the drawing: the background
@@ -16,13 +16,13 @@
 int BEWEGERAHMEN(int x, int y, int arm);
 void BEWEGEOBJEKTE(int x, int y);
 void RAHMENAUFZIEHEN(int x, int y, int eraseOld, int drawNew);
-void ZIEHENABBRECHEN();
+void CancelDrag();
 // Moves the selection image on the window from `from` to `to` (both of the image's size);
 // false when a working picture cannot be made.
-bool MOVESELEKTBMP(const Rect16& from, const Rect16& to);
+bool MoveSelectionImage(const Rect16& from, const Rect16& to);
 // The position the drop snaps a coordinate to: the nearer of the two positions grid line +
 // offset around it, a tie to the lower one.
-int SNAPWITHOFFSET(int v, int offset);
+int SnapWithOffset(int v, int offset);
 
 // The line tool's entries, installed by the module that draws flow lines. A press with the line
 // tool calls `click` (result: a line was started and waits for its end point); a mouse move

@@ -56,13 +56,13 @@ int EndInsertion() {
   EditModState& e = EditMod();
   e.selRect = MakeRect(e.selRect.left - 4, e.selRect.top - 4, e.selRect.right + 4, e.selRect.bottom + 4);
   e.startRect = e.lastRect = e.selRect;
-  e.gridOffX = GRIDOFFSET(e.selRect.left);
-  e.gridOffY = GRIDOFFSET(e.selRect.top);
-  if (!ERZEUGESELEKTBMPS()) {
+  e.gridOffX = GridOffset(e.selRect.left);
+  e.gridOffY = GridOffset(e.selRect.top);
+  if (!CreateSelectionImages()) {
     EDITFUNKTIONRUECKSETZEN(1);
     return 0;
   }
-  SHOWSELECTIONIMAGE();
+  ShowSelectionImage();
   e.objectSelected = true;
   if (SCHNITTMENGE(1, e.selRect)) e.keep = true;
   else EnableCommand(CMD_UNDO, true);
@@ -90,7 +90,7 @@ bool TakeIdentifiers(T* object, PinStruct* first) {
   };
   for (PinStruct* p = first; p;) {
     PinStruct* next = p->hNext;
-    uint16_t id = GETNEWID();
+    uint16_t id = GetNewId();
     if (id == 0) {
       orphan(p);
       FreePinList(p);
@@ -102,7 +102,7 @@ bool TakeIdentifiers(T* object, PinStruct* first) {
     AppendRecord(L().hPinFirst, L().hPinLast, p);
     p = next;
   }
-  object->info.ID = GETNEWID();
+  object->info.ID = GetNewId();
   if (object->info.ID != 0) return true;
   orphan(nullptr);
   return false;
@@ -141,7 +141,7 @@ void MoveGroup(const Rect16& place, int x, int y) { OBJEKTGEBIETAENDERN(x - plac
 bool StartObjectInsertion(int& x, int& y) {
   BeginInsertion();
   MarkInsertionPending(true);
-  INSERTANCHOR(x, y);
+  InsertAnchor(x, y);
   return true;
 }
 
@@ -174,13 +174,13 @@ int LinesWidth(std::string_view s) {
 
 }  // namespace
 
-int SNAPTOGRID(int v) { return v - GRIDOFFSET(v); }
+int SnapToGrid(int v) { return v - GridOffset(v); }
 
-void INSERTANCHOR(int& x, int& y) {
+void InsertAnchor(int& x, int& y) {
   int ox = 0, oy = 0;
   GIBBILDVERSCHIEBUNG(ox, oy);
-  x = SNAPTOGRID(ox + 5);
-  y = SNAPTOGRID(oy + 5);
+  x = SnapToGrid(ox + 5);
+  y = SnapToGrid(oy + 5);
 }
 
 ModelStruct* MODELLEINFUEGEN(Rect16& prepared, int y, int x) {
@@ -221,9 +221,9 @@ MakroStruct* MAKROEINFUEGEN(Rect16& prepared, int y, int x) {
 int SYMBOLEINFUEGEN(const Rect16& picture, int pinX, int pinY, int input) {
   LayoutFacts& f = DataMod().facts;
   int number = input ? ++f.makroInputs : ++f.makroOutputs;
-  PinStruct* pin = ERZEUGENEUENPIN(nullptr, true);
+  PinStruct* pin = CreatePin(nullptr, true);
   if (!pin) return 0;
-  uint16_t id = GETNEWID();
+  uint16_t id = GetNewId();
   if (id == 0) return 0;
   auto* s = new MakroIOSymStruct{};
   s->info.ID = id;
@@ -315,13 +315,13 @@ int ERZEUGESYMBOLEINTRAG(int input) {
     if ((input ? f.makroInputs : f.makroOutputs) >= (input ? MAX_MAKRO_INPUTS : MAX_MAKRO_OUTPUTS)) return 0;
     MarkInsertionPending(false);
     int ax = 0, ay = 0;
-    INSERTANCHOR(ax, ay);
-    Rect16 r = MakeRect(SNAPTOGRID(ax), SNAPTOGRID(ay), SNAPTOGRID(ax + 34) + 1, SNAPTOGRID(ay + 23) + 1);
+    InsertAnchor(ax, ay);
+    Rect16 r = MakeRect(SnapToGrid(ax), SnapToGrid(ay), SnapToGrid(ax + 34) + 1, SnapToGrid(ay + 23) + 1);
     Rect16 picture = r;
     if (input) picture.right = static_cast<int16_t>(picture.right - 11);
     else picture.left = static_cast<int16_t>(picture.left + 11);
-    int px = SNAPTOGRID(input ? r.right : r.left);
-    int py = SNAPTOGRID(picture.top + 11);
+    int px = SnapToGrid(input ? r.right : r.left);
+    int py = SnapToGrid(picture.top + 11);
     if (!SYMBOLEINFUEGEN(picture, px, py, input)) {
       RollBackPreparation();
       return 0;
@@ -346,7 +346,7 @@ int ERZEUGETEXTEINTRAG(const std::string& text, int length, const std::vector<in
     BeginInsertion();
     MarkInsertionPending(false);
     int ax = 0, ay = 0;
-    INSERTANCHOR(ax, ay);
+    InsertAnchor(ax, ay);
     // The dialog wrapped its lines where it had to; the stored text gets a line break there.
     std::string buf(text, 0, static_cast<size_t>(length));
     size_t pos = 0;

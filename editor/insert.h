@@ -9,7 +9,7 @@
 //   ERZEUGETEXTEINTRAG     creates a text from the text dialog's lines
 //   MODELLEINFUEGEN, MAKROEINFUEGEN, SYMBOLEINFUEGEN, TEXTEINFUEGEN
 //                          the records: appended as added and selected records
-//   INSERTANCHOR           the grid point the insertions start from
+//   InsertAnchor           the grid point the insertions start from
 //
 // The insertions return 0 when nothing was inserted; after a memory failure message 317 has been
 // shown and the partial insertion rolled back.
@@ -39,5 +39,5 @@ int SYMBOLEINFUEGEN(const Rect16& picture, int pinX, int pinY, int input);
 int TEXTEINFUEGEN(const Rect16& frame, int offX, int offY, const std::string& text, int length);
 
 // The nearest grid point to a coordinate (5 + 11k, a tie to the lower one).
-int SNAPTOGRID(int v);
-void INSERTANCHOR(int& x, int& y);
+int SnapToGrid(int v);
+void InsertAnchor(int& x, int& y);

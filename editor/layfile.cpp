@@ -8,6 +8,7 @@
 
 #include "editor/datamod.h"
 #include "editor/modelbmps.h"
+#include "resources/message_kinds.h"
 
 const char kLayoutSignature[LAYOUT_SIGNATURE_LEN] = {'L', 'A', 'Y', 'O', 'U', 'T', ' ', 'E', 'D', 'I', 'T', 'O', 'R',
                                                       ' ', 'F', 'I', 'L', 'E', ' ', 0x0A, 0x1A, 'L', 'E', 'F', 0x00};
@@ -268,7 +269,7 @@ bool ParseText(SectionReader& in, TextStruct& rec) {
 int ReadLayoutBody(platform::File& file, Layout& layout, LayoutDirectory* dirOut) {
   SETLAYOUTSTRUCTEMPTY(layout);
   LayoutDirectory dir;
-  if (READLAYOUTDIRECTORY(file, dir) != 0) return -1;
+  if (ReadLayoutDirectory(file, dir) != 0) return -1;
   if (dirOut) *dirOut = dir;
   auto section = [&](int s, auto&& read) -> int {
     if (!file.seek(dir.section[s].offset)) return -1;
@@ -416,15 +417,15 @@ auto Always(F f) {
 
 // ---- signature and directory ----------------------------------------------------------------
 
-int WRITESIGNATURE(platform::File& file) { return file.write(kLayoutSignature, LAYOUT_SIGNATURE_LEN) ? 0 : -1; }
+int WriteSignature(platform::File& file) { return file.write(kLayoutSignature, LAYOUT_SIGNATURE_LEN) ? 0 : -1; }
 
-int CHECKSIGNATURE(platform::File& file) {
+int CheckSignature(platform::File& file) {
   uint8_t head[LAYOUT_SIGNATURE_LEN];
   if (!file.readExact(head, sizeof head)) return -1;
   return IsLayoutSignature(head, sizeof head) ? 0 : Invalid();
 }
 
-int READLAYOUTDIRECTORY(platform::File& file, LayoutDirectory& dir) {
+int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir) {
   static const size_t kMinRecordLen[SECTION_COUNT] = {PIN_RECORD_LEN,        MODEL_RECORD_LEN, MAKRO_RECORD_LEN,
                                                       MAKROIOSYM_RECORD_LEN, LINE_RECORD_LEN,  TEXT_RECORD_LEN + 1};
   dir = LayoutDirectory{};
@@ -613,12 +614,12 @@ int ReadLayoutFile(const std::string& path, Layout& layout, LayoutDirectory* dir
   SETLAYOUTSTRUCTEMPTY(layout);
   platform::File file = platform::File::Open(path);
   if (!file) return -1;
-  if (CHECKSIGNATURE(file) != 0) return -1;
+  if (CheckSignature(file) != 0) return -1;
   return ReadLayoutBody(file, layout, dir);
 }
 
 uint16_t LoadFailureMessage(int rc) {
-  if (rc == -2) return 208;
+  if (rc == -2) return MSG_NO_MEMORY_FOR_FILE;
   int err = platform::FileError();
   return static_cast<uint16_t>(err > 0 && err <= 0xFFFF ? err : platform::SYSERR_INVALID_DATA);
 }

@@ -2,9 +2,9 @@
 // signature, a 36-byte directory of six sections with absolute file offsets, and the six record
 // lists in their stored form, every reference replaced by the referenced record's identifier.
 //
-//   WRITESIGNATURE            write the 25 signature bytes at the file's position
-//   CHECKSIGNATURE            read 25 bytes and check them against the signature
-//   READLAYOUTDIRECTORY       read and check the 36-byte section directory
+//   WriteSignature            write the 25 signature bytes at the file's position
+//   CheckSignature            read 25 bytes and check them against the signature
+//   ReadLayoutDirectory       read and check the 36-byte section directory
 //   WRITELAYOUT               write directory and sections at the file's position
 //   READLAYOUT                read directory and sections (file positioned after the signature)
 //   READ...STRUCTLIST         read one section into a new list (file positioned at the section)
@@ -63,12 +63,12 @@ struct LayoutDirectory {
   bool isMakro() const { return section[SECTION_MAKROIOSYMS].count != 0; }
 };
 
-int WRITESIGNATURE(platform::File& file);
+int WriteSignature(platform::File& file);
 // 0 when the next 25 bytes are the signature; -1 otherwise (file error 13, or the read's own).
-int CHECKSIGNATURE(platform::File& file);
+int CheckSignature(platform::File& file);
 // Reads the directory at the file's position. Refuses (-1, error 13) a short directory and any
 // section whose offset lies outside the file or whose count cannot fit behind its offset.
-int READLAYOUTDIRECTORY(platform::File& file, LayoutDirectory& dir);
+int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir);
 
 // Writes the directory and the six sections at the file's position; the directory's offsets
 // are absolute. -1 on a short write, -2 when memory ran out.

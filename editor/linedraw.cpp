@@ -67,7 +67,7 @@ T* Made(T* rec) {
 // Replaces a committed pin by an added copy with its identifier that takes over its lines and
 // its owner; the old pin stays removed with its links, for undo.
 PinStruct* TakeOver(PinStruct* old) {
-  PinStruct* copy = Made(ERZEUGENEUENPIN(old, false));
+  PinStruct* copy = Made(CreatePin(old, false));
   if (!copy) return nullptr;
   if (LineStruct* in = PinLineIn(old)) in->info.hEndPin = copy;
   for (int k = 1; k <= 3; ++k)
@@ -78,7 +78,7 @@ PinStruct* TakeOver(PinStruct* old) {
 }
 
 PinStruct* NewNode(int x, int y) {
-  PinStruct* n = Made(ERZEUGENEUENPIN(nullptr, true));
+  PinStruct* n = Made(CreatePin(nullptr, true));
   if (n) n->info.place = MakeRect(x - 4, y - 4, x + 5, y + 5);
   return n;
 }
@@ -125,9 +125,9 @@ PinStruct* SplitLine(LineStruct* ln, int x, int y, Rect16& rect) {
   if (!ec) return nullptr;
   PinStruct* node = NewNode(x, y);
   if (!node) return nullptr;
-  LineStruct* a = Made(ERZEUGENEUELINIE(ln));
+  LineStruct* a = Made(CreateLine(ln));
   if (!a) return nullptr;
-  LineStruct* b = Made(ERZEUGENEUELINIE(ln));
+  LineStruct* b = Made(CreateLine(ln));
   if (!b) return nullptr;
   a->info.place = first;
   a->info.hStartPin = sc;
@@ -170,7 +170,7 @@ Rect16 Band(const Rect16& from, const Rect16& to, int x, int y, uint8_t& directi
 // through the anchor, whichever is farther off (a tie is horizontal).
 void EndPoint(int x, int y, int& ex, int& ey) {
   const EditModState& e = EditMod();
-  int sx = SNAPTOGRID(x), sy = SNAPTOGRID(y);
+  int sx = SnapToGrid(x), sy = SnapToGrid(y);
   if (std::abs(sx - e.anchorX) >= std::abs(sy - e.anchorY)) {
     ex = sx;
     ey = e.anchorY;
@@ -182,7 +182,7 @@ void EndPoint(int x, int y, int& ex, int& ey) {
 
 void RollBack() {
   EditModState& e = EditMod();
-  if (g_ld.noMemory) ShowEditorMessage(317);
+  if (g_ld.noMemory) ShowEditorMessage(MSG_OUT_OF_MEMORY);
   STATUSWIDERRUFEN(1, e.keep);
   STATUSAKTUALISIEREN(0, e.keep);
   e.lineStartPin = nullptr;
@@ -320,7 +320,7 @@ void ZWEITERPUNKTANGEKLICKT(int x, int y, Rect16& rect, Rect16& lineRect, int& o
   uint8_t direction = DIR_RIGHT;
   const Rect16 band = Band(from->info.place, to->info.place, x, y, direction);
   if (RectEmpty(band)) return;
-  LineStruct* line = Made(ERZEUGENEUELINIE(nullptr));
+  LineStruct* line = Made(CreateLine(nullptr));
   if (!line) return;
   line->info.place = band;
   line->info.direction = direction;
@@ -343,8 +343,8 @@ int LINIEZIEHEN(int x, int y) {
     e.insertPending = false;
     EnableCommand(CMD_UNDO, false);
     BEWEGELINIE(x, y, 1);
-    e.anchorX = SNAPTOGRID(x);
-    e.anchorY = SNAPTOGRID(y);
+    e.anchorX = SnapToGrid(x);
+    e.anchorY = SnapToGrid(y);
     // Nothing is selected: a reset before the end point undoes the started line.
     e.startRect = e.selRect = Rect16{};
     Rect16 rect;
@@ -357,7 +357,7 @@ int LINIEZIEHEN(int x, int y) {
     }
     if (ok) {
       RepaintSurface(&rect, true);
-      g_ld.startRect = rect;
+      g_ld.startRect = e.lineStartRect = rect;
       e.waitFirstPoint = false;
       SetConfine(true);
       SetCapture(true);
@@ -369,6 +369,7 @@ int LINIEZIEHEN(int x, int y) {
   }
 
   e.waitFirstPoint = true;
+  e.lineStartRect = Rect16{};
   int ex = 0, ey = 0;
   EndPoint(x, y, ex, ey);
   if (!RectEmpty(e.rubberRect)) RepaintSurface(&e.rubberRect, true);
@@ -437,7 +438,7 @@ void BEWEGELINIE(int x, int y, int arm) {
   if (e.view.shown) e.view.shown(now);
 }
 
-void INSTALLLINETOOL() {
+void InstallLineTool() {
   LineTool().click = LINIEZIEHEN;
   LineTool().move = BEWEGELINIE;
 }

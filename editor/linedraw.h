@@ -5,7 +5,7 @@
 //   ERSTERPUNKTANGEKLICKT    the data side of the first click: the start pin (a pin or node that
 //                            is taken over, a node splitting a line, or a new node)
 //   ZWEITERPUNKTANGEKLICKT   the data side of the second click: the end and the new line
-//   INSTALLLINETOOL          makes the drawing window's line tool call the two above
+//   InstallLineTool          makes the drawing window's line tool call the two above
 //
 // A pin that a line is attached to is replaced by an added copy with the same identifier that
 // takes over its links; the old pin stays removed with its links, so the pending operation can
@@ -23,4 +23,4 @@ void BEWEGELINIE(int x, int y, int arm);
 void ERSTERPUNKTANGEKLICKT(int x, int y, Rect16& rect, int& ok);
 // `rect` covers the end object, `lineRect` the new line.
 void ZWEITERPUNKTANGEKLICKT(int x, int y, Rect16& rect, Rect16& lineRect, int& ok);
-void INSTALLLINETOOL();
+void InstallLineTool();

@@ -2,6 +2,7 @@
 #include "resources/message_kinds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "editor/bmpman.h"
@@ -79,8 +80,10 @@ void ZEICHNEMAKRO(DrawContext& dc, const MakroStruct& m) {
 void ZEICHNESYMBOL(DrawContext& dc, const Rect16& r, int number) {
   platform::Picture* pic = BmpMan().symbol;
   if (!pic) return;
-  // Only one character fits on the disc: symbol numbers stay below 10.
-  char digit[2] = {static_cast<char>('0' + (number % 10 + 10) % 10), 0};
+  // Only one character fits on the disc, the first of the number: symbol numbers stay below 10.
+  char text[12];
+  std::snprintf(text, sizeof text, "%d", number);
+  char digit[2] = {text[0], 0};
   DrawContext pdc(*pic);
   pdc.selectFont(platform::FONT_FIXED);
   pdc.setTextBackground(RGB_YELLOW);
@@ -179,7 +182,7 @@ void KNOTENAUSGEBEN(DrawContext& dc, const Rect16* area, int selectedOnly) {
       ZEICHNEKNOTEN(dc, p->info.place, p->info.PinSide, p->info.PinType);
 }
 
-void ALLEAUSGEBEN(DrawContext& dc, const Rect16* area, int selectedOnly) {
+void DrawAll(DrawContext& dc, const Rect16* area, int selectedOnly) {
   MAKROSAUSGEBEN(dc, area, selectedOnly);
   MODELLEAUSGEBEN(dc, area, selectedOnly);
   SYMBOLEAUSGEBEN(dc, area, selectedOnly);
@@ -211,12 +214,12 @@ int RASTERZEICHNEN(DrawContext& dc, const Rect16* area) {
 
 void ZEICHNEN(DrawContext& dc, const Rect16& area) {
   dc.setClip(area.left, area.top, area.right, area.bottom);
-  ALLEAUSGEBEN(dc, nullptr, 0);
+  DrawAll(dc, nullptr, 0);
   const EditModState& e = EditMod();
   if ((e.objectSelected || e.areaSelected) && g_render.selection) {
     // The selection always lies on top; its background is taken afresh from the drawing.
-    if (g_render.background) RENDERAREA(*g_render.background, e.selRect, 0);
-    ZEIGESELEKTBMP(dc);
+    if (g_render.background) RenderArea(*g_render.background, e.selRect, 0);
+    DrawSelectionImage(dc);
   }
   if (area.right > SURFACE_WIDTH)
     dc.fillRect(std::max<int>(area.left, SURFACE_WIDTH), area.top, area.right, area.bottom, RGB_BEYOND_SURFACE);
@@ -255,7 +258,7 @@ int UEBERSICHTZEICHNEN(DrawContext& dc, int clientWidth, int clientHeight) {
     wdc.setClip(0, y, SURFACE_WIDTH, y + h);
     Rect16 strip = MakeRect(0, y, SURFACE_WIDTH, y + OVERVIEW_STRIP_HEIGHT);
     RASTERZEICHNEN(wdc, &strip);
-    ALLEAUSGEBEN(wdc, &strip, 0);
+    DrawAll(wdc, &strip, 0);
     int outH = static_cast<int>(h / s);
     dc.stretchBlit(*work, 0, 0, SURFACE_WIDTH, h, 0, outY, clientWidth, outH);
     outY += outH;
@@ -270,26 +273,26 @@ void ZEICHNEINRECHTECK(DrawContext& dc, const Rect16& rect) {
   bool selection = e.objectSelected || e.areaSelected;
   if (selection && rect == e.selRect) {
     RASTERZEICHNEN(dc, &rect);
-    ALLEAUSGEBEN(dc, &rect, 1);
+    DrawAll(dc, &rect, 1);
     return;
   }
   RASTERZEICHNEN(dc, &rect);
-  ALLEAUSGEBEN(dc, &rect, 0);
+  DrawAll(dc, &rect, 0);
   if (selection && g_render.selection) dc.copyBlit(*g_render.selection, e.selRect.left, e.selRect.top);
 }
 
 // ---- Selection images --------------------------------------------------------------------------
 
-void RENDERAREA(platform::Picture& image, const Rect16& rect, int selectedOnly) {
+void RenderArea(platform::Picture& image, const Rect16& rect, int selectedOnly) {
   image.image().fill(0xFFFFFFFFu);
   DrawContext dc(image);
   dc.setOrigin(rect.left, rect.top);
   RASTERZEICHNEN(dc, &rect);
-  ALLEAUSGEBEN(dc, &rect, selectedOnly);
+  DrawAll(dc, &rect, selectedOnly);
 }
 
-int ERZEUGESELEKTBMPS() {
-  FREESELEKTBMPS();
+int CreateSelectionImages() {
+  FreeSelectionImages();
   const Rect16& r = EditMod().selRect;
   int w = r.right - r.left, h = r.bottom - r.top;
   auto background = platform::CreateOffscreenPicture(w, h);
@@ -298,8 +301,8 @@ int ERZEUGESELEKTBMPS() {
     ShowEditorMessage(MSG_OUT_OF_MEMORY);
     return 0;
   }
-  RENDERAREA(*background, r, 0);
-  RENDERAREA(*selection, r, 1);
+  RenderArea(*background, r, 0);
+  RenderArea(*selection, r, 1);
   DrawContext dc(*selection);
   dc.selectPen(BmpMan().framePen);
   const int frame[8] = {4, 4, w - 5, 4, w - 5, h - 5, 4, h - 5};
@@ -309,12 +312,12 @@ int ERZEUGESELEKTBMPS() {
   return 1;
 }
 
-void FREESELEKTBMPS() {
+void FreeSelectionImages() {
   g_render.background.reset();
   g_render.selection.reset();
 }
 
-void ZEIGESELEKTBMP(DrawContext& dc) {
+void DrawSelectionImage(DrawContext& dc) {
   if (g_render.selection) dc.copyBlit(*g_render.selection, EditMod().selRect.left, EditMod().selRect.top);
 }
 

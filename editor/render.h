@@ -9,8 +9,8 @@
 //   RASTERZEICHNEN                          the dot grid, if it is on
 //   UEBERSICHTZEICHNEN                      the window in overview mode
 //   ZEICHNEINRECHTECK                       a rectangle of the drawing into another device
-//   ERZEUGESELEKTBMPS / FREESELEKTBMPS      the background and the selection image
-//   ZEIGESELEKTBMP                          shows the selection image at the selection rectangle
+//   CreateSelectionImages / FreeSelectionImages      the background and the selection image
+//   DrawSelectionImage                          shows the selection image at the selection rectangle
 //   GIBSELEKTIERTENBEREICH, GIBGEZEICHNETENBEREICH   the selected and the drawn area
 //
 // All painters draw through a drawing context in surface coordinates; a context whose origin is
@@ -58,7 +58,7 @@ void LINIENAUSGEBEN(platform::DrawContext& dc, const Rect16* area, int selectedO
 void TEXTEAUSGEBEN(platform::DrawContext& dc, const Rect16* area, int selectedOnly);
 void KNOTENAUSGEBEN(platform::DrawContext& dc, const Rect16* area, int selectedOnly);
 // All six in painting order (macros, blocks, symbols, lines, texts, pins and nodes).
-void ALLEAUSGEBEN(platform::DrawContext& dc, const Rect16* area, int selectedOnly);
+void DrawAll(platform::DrawContext& dc, const Rect16* area, int selectedOnly);
 
 // Paints the window's area (surface coordinates) in normal mode; the selection image goes on
 // top. The part of the area beyond the surface is filled with a neutral colour.
@@ -74,13 +74,13 @@ void ZEICHNEINRECHTECK(platform::DrawContext& dc, const Rect16& rect);
 
 // Builds both images for the selection rectangle; 0 (message 317 shown, nothing kept) when one
 // cannot be made.
-int ERZEUGESELEKTBMPS();
-void FREESELEKTBMPS();
+int CreateSelectionImages();
+void FreeSelectionImages();
 // Copies the selection image to the selection rectangle of the context.
-void ZEIGESELEKTBMP(platform::DrawContext& dc);
+void DrawSelectionImage(platform::DrawContext& dc);
 // Draws into `image` what lies under `rect` (white, grid, unselected records) or, with
 // selectedOnly, the selected copies.
-void RENDERAREA(platform::Picture& image, const Rect16& rect, int selectedOnly);
+void RenderArea(platform::Picture& image, const Rect16& rect, int selectedOnly);
 
 int GIBSELEKTIERTENBEREICH(Rect16& rect);
 int GIBGEZEICHNETENBEREICH(Rect16& rect);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BlockLibrary lib;
   int rc = ParseBlockLibrary(text, lib);
   if (rc != BIB_OK) {
-    Check(rc == BIB_INVALID || rc == BIB_NO_MEMORY, "result");
+    Check(rc == MSG_NOT_A_LIBRARY || rc == MSG_LIBRARY_NO_MEMORY, "result");
     Check(lib.count == 0 && lib.table.empty(), "refused library keeps a table");
     return 0;
   }

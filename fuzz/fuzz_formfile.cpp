@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i == kFormsRead) i = s.FormularZahl - 1;
     const FormDirEntry& e = s.FormularTab[i];
     Check(SEEKFORMULAR(FormFieldText(e.name, FORMNAME_LEN)) == 1 && s.Formular.index <= i, "a listed form not found");
-    Check(SEEKFORMULARINDEX(i) == 1, "a listed index not found");
+    Check(SeekFormularIndex(i) == 1, "a listed index not found");
     responder.shown = 0;
     int r = READFORMULAR(path);
     const FormularRecord& f = s.Formular;

@@ -37,7 +37,7 @@ std::string Save(const std::string& path, const Layout& layout) {
   {
     platform::File f = platform::File::Create(path);
     Check(f.isOpen(), "cannot create the output file");
-    Check(WRITESIGNATURE(f) == 0 && WRITELAYOUT(f, layout) == 0 && f.close(), "writing failed");
+    Check(WriteSignature(f) == 0 && WRITELAYOUT(f, layout) == 0 && f.close(), "writing failed");
   }
   auto bytes = platform::ReadWholeFile(path);
   Check(bytes.has_value(), "cannot read the output back");

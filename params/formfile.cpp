@@ -170,7 +170,7 @@ int SEEKFORMULAR(std::string_view name) {
   return 0;
 }
 
-int SEEKFORMULARINDEX(uint16_t index) {
+int SeekFormularIndex(uint16_t index) {
   if (index >= g_form.FormularTab.size()) return 0;
   FormularRecord& f = g_form.Formular;
   std::memcpy(f.name, g_form.FormularTab[index].name, FORMNAME_LEN);
@@ -218,7 +218,7 @@ int LoadFormFileImage(const std::string& path, FormFileImage& image) {
   return 0;
 }
 
-int READFORMULARIMAGE(const FormFileImage& image) {
+int ReadFormularImage(const FormFileImage& image) {
   ForgetFormBody(g_form.Formular);
   if (!g_form.found || g_form.Formular.index >= g_form.FormularTab.size()) return -1;
   const std::string& b = image.bytes;

@@ -6,7 +6,7 @@
 //   OPENFORMFILE    opens the file, checks the identifier, reads the number of forms
 //   SEEKFORMULAR    looks a block type name up in the directory (case-sensitive)
 //   READFORMULAR    reads the body of the form found last into `Formular`
-//   LoadFormFileImage, READFORMULARIMAGE   the same from the file's bytes read once
+//   LoadFormFileImage, ReadFormularImage   the same from the file's bytes read once
 //   NAMEALLOC, WERTALLOC, NAMELOCK, WERTLOCK, POINTERUNLOCK   the arrays of a form
 //
 // File layout (little-endian): "FORMULARDATEI" and its NUL (14 bytes), the number of forms
@@ -89,7 +89,7 @@ platform::File OPENFORMFILE(const std::string& path, uint16_t& formularZahl);
 // 1 found (Formular's name and index set), 0 not found.
 int SEEKFORMULAR(std::string_view name);
 // Makes directory entry `index` the form found last; 1, or 0 when there is none.
-int SEEKFORMULARINDEX(uint16_t index);
+int SeekFormularIndex(uint16_t index);
 // 1 done (new arrays in Formular), -1 failed: 301 when the file cannot be opened or has another
 // identifier, 13 with the path when the form is not where the directory says or its body is
 // short, 317 without memory. On failure Formular holds no counts and no arrays.
@@ -103,7 +103,7 @@ struct FormFileImage {
 // 0 read, -1 after message 301 (or 317 without memory).
 int LoadFormFileImage(const std::string& path, FormFileImage& image);
 // READFORMULAR from the image instead of the file: the same checks, results and messages.
-int READFORMULARIMAGE(const FormFileImage& image);
+int ReadFormularImage(const FormFileImage& image);
 
 // Allocate an array of count fields; null and message 317 when that is impossible.
 char* NAMEALLOC(FormArray& handle, size_t count);

@@ -174,7 +174,7 @@ int OPENFILEREADING(const std::string& path, const char* kennung, size_t len, bo
     return -1;
   }
   if (data->size() < len || std::memcmp(data->data(), kennung, len) != 0) {
-    ERRORPROC(nullptr, 326, kBoxStyle, path.c_str());
+    ERRORPROC(nullptr, MSG_NOT_A_PARFILE, kBoxStyle, path.c_str());
     return -1;
   }
   bytes = std::move(*data);
@@ -237,10 +237,10 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
   for (ModelStruct* m : LiveList<ModelStruct>(layout.hModelFirst)) {
     std::string name(FieldText(m->info.ModelName));
     if (!SEEKFORMULAR(name)) {
-      ERRORPROC(nullptr, 307, kBoxStyle, name.c_str());
+      ERRORPROC(nullptr, MSG_NO_FORM_FOR_BLOCK, kBoxStyle, name.c_str());
       return 0;
     }
-    if (READFORMULARIMAGE(forms) != 1) return 0;  // it showed its message
+    if (ReadFormularImage(forms) != 1) return 0;  // it showed its message
     FormularRecord& f = FormFile().Formular;
     ParSetEntry e;
     e.rhd.kid = m->info.ID;
@@ -297,7 +297,7 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
   return 1;
 }
 
-int DEFPARFILEBYTES(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
+int DefParFileBytes(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                     std::string& bytes) {
   try {
     ParTable table;
@@ -315,12 +315,12 @@ int DEFPARFILEBYTES(const std::string& base, bool isLayout, const Layout& layout
 
 int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks) {
   std::string bytes;
-  int rc = DEFPARFILEBYTES(base, isLayout, layout, hooks, bytes);
+  int rc = DefParFileBytes(base, isLayout, layout, hooks, bytes);
   if (rc != 1) return rc;
   return WriteParBytes(base + (isLayout ? ".LPR" : ".MPR"), bytes);
 }
 
-bool DEFPARFILEFITS(const std::string& path, const Layout& layout) {
+bool DefParFileFits(const std::string& path, const Layout& layout) {
   try {
     auto bytes = platform::ReadWholeFile(path);
     char comment[PARCOMMENT_LEN];

@@ -8,8 +8,8 @@
 //   WRITEPARTAB       write a parameter set file under its final name, complete or not at all
 //   SORT_PARAMTAB     Shell sort of the entries by identifier
 //   CREATEDEFPARFILE  the default set of a drawing from the form file's defaults
-//   DEFPARFILEBYTES   the same set's bytes, for a caller that writes it with other files
-//   DEFPARFILEFITS    whether a set file lists exactly the drawing's blocks and macros
+//   DefParFileBytes   the same set's bytes, for a caller that writes it with other files
+//   DefParFileFits    whether a set file lists exactly the drawing's blocks and macros
 //   STRINGTODOUBLE    the one validator of typed numbers
 //   ParWertAt, ParNameAt   one value or name text of an entry
 //
@@ -101,11 +101,11 @@ struct DefParHooks {
 int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks = {});
 // The bytes of the file CREATEDEFPARFILE writes, without writing it: results and messages as
 // there, without those of writing.
-int DEFPARFILEBYTES(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
+int DefParFileBytes(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                     std::string& bytes);
 // Whether the set file at `path` reads as a parameter set whose entries are exactly the live
 // blocks and macros of the drawing, in identifier order: the set its tables were made with.
-bool DEFPARFILEFITS(const std::string& path, const Layout& layout);
+bool DefParFileFits(const std::string& path, const Layout& layout);
 // The table CREATEDEFPARFILE writes, without writing it: 1 built, 0 failed, -1 empty drawing.
 int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                      ParTable& table);

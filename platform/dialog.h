@@ -19,7 +19,9 @@ class QImage;
 
 namespace platform {
 
-enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox };
+// Radio buttons are checked and cleared by the dialog procedure (a click arrives as Command),
+// so a group behaves as the procedure decides.
+enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox, RadioButton };
 
 struct DialogItem {
   ItemClass cls = ItemClass::Static;

@@ -181,6 +181,58 @@ bool File::close() {
   return true;
 }
 
+bool File::writeAt(uint64_t offset, const void* buf, size_t n) {
+  const char* p = static_cast<const char*>(buf);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+      return false;
+    }
+    if (r == 0) {
+      t_fileError = SYSERR_DISK_FULL;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool File::truncate(uint64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+bool File::sync() {
+  if (::fsync(fd_) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+File File::CreateTemporaryFor(const std::string& target, std::string* tmpPath) {
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
+    std::string tmp = target + suffix;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      if (tmpPath) *tmpPath = tmp;
+      return File(fd);
+    }
+    if (errno != EEXIST) break;
+  }
+  Fail(errno);
+  return File();
+}
+
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -320,6 +372,11 @@ std::string ResolveCaseInsensitive(const std::string& path) {
     }
   }
   return matches == 1 ? dir + found : path;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string DirectoryOf(const std::string& path) {

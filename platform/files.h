@@ -76,6 +76,16 @@ class File {
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
   bool close();
+  // Writes all n bytes at `offset` without moving the file position.
+  bool writeAt(uint64_t offset, const void* buf, size_t n);
+  // Cuts the file to `length` bytes.
+  bool truncate(uint64_t length);
+  // Flushes the file's data to the disk.
+  bool sync();
+
+  // Creates a new file beside `target` under a fresh temporary name (never an existing file or
+  // link) for writing; the name goes to *tmpPath. Renaming it over `target` publishes it.
+  static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
   friend bool WriteTemporaryFile(const std::string&, const std::string&, std::string&, bool);
@@ -107,6 +117,9 @@ bool WriteTemporaryFile(const std::string& path, const std::string& bytes, std::
 // When `path` does not exist but exactly one entry of its directory matches its last component
 // without regard to case, that entry's path; otherwise `path` unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);
+
+// Whether two paths name the same existing file (also through links or another spelling).
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Directory part (up to and including the last '/') and last component of a path.
 std::string DirectoryOf(const std::string& path);

@@ -4,12 +4,20 @@
 #pragma once
 
 enum Command : int {
-  // The mode buttons of the tool column (they act through the column itself).
-  CMD_TOOL_SELECT = 700,
-  CMD_TOOL_LINE = 710,
-  CMD_TOOL_TEXT = 720,
+  // The nine buttons of the tool column: the three modes (they act through the column itself)
+  // and the six actions.
+  CMD_TOOL_OBJECTS = 700,
+  CMD_TOOL_AREA = 710,
+  CMD_TOOL_LINES = 720,
+  CMD_TOOL_TEXT = 730,
+  CMD_TOOL_DELETE = 740,
+  CMD_TOOL_INFO = 750,
+  CMD_TOOL_DUPLICATE = 760,
+  CMD_TOOL_NODEVALUE = 770,
+  CMD_TOOL_PARAMETER = 780,
 
-  // Datei
+  // Datei. The editor switches the document, translation and simulation items as a group through
+  // CMD_FILE_NEW, export and printing through CMD_EXPORT_CLIPBOARD.
   CMD_FILE_NEW = 1000,
   CMD_FILE_OPEN = 1001,
   CMD_FILE_SAVE = 1002,
@@ -36,8 +44,8 @@ enum Command : int {
   CMD_PARSET_DELETE = 1204,
 
   // Anzeigen
-  CMD_MAKRO_DOWN = 1301,
-  CMD_MAKRO_UP = 1302,
+  CMD_MAKRO_OPEN = 1301,
+  CMD_MAKRO_CLOSE = 1302,
   CMD_SEARCH_ID = 1303,
   CMD_SHOW_IDS = 1304,
   CMD_GRID = 1305,

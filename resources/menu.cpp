@@ -1,60 +1,64 @@
 #include "resources/menu.h"
 
 #include "platform/gui/window.h"
+#include "resources/commands.h"
 
 namespace resources {
 
 const std::vector<MenuPopup>& MainMenu() {
   static const std::vector<MenuPopup> menu = {
       {"&Datei",
-       {{1000, "&Neu"},
-        {1001, "Ö&ffnen...\tStrg+F12"},
-        {1002, "&Speichern\tUmschalt+F12"},
-        {1003, "Speichern &unter...\tF12"},
-        {1004, "&Löschen..."},
+       {{CMD_FILE_NEW, "&Neu"},
+        {CMD_FILE_OPEN, "Ö&ffnen...\tStrg+F12"},
+        {CMD_FILE_SAVE, "&Speichern\tUmschalt+F12"},
+        {CMD_FILE_SAVE_AS, "Speichern &unter...\tF12"},
+        {CMD_FILE_DELETE, "&Löschen..."},
         {0, ""},
-        {1005, "&Blöcke einfügen...\tStrg+M"},
-        {1006, "M&akros einfügen..."},
+        {CMD_INSERT_BLOCKS, "&Blöcke einfügen...\tStrg+M"},
+        {CMD_INSERT_MAKRO, "M&akros einfügen..."},
         {0, ""},
-        {1008, "Export in &Zwischenablage..."},
-        {1009, "&Drucken...\tStrg+Umschalt+F12"},
+        {CMD_EXPORT_CLIPBOARD, "Export in &Zwischenablage..."},
+        {CMD_PRINT, "&Drucken...\tStrg+Umschalt+F12"},
         {0, ""},
-        {1010, "&Beenden"}}},
+        {CMD_EXIT, "&Beenden"}}},
       {"&Bearbeiten",
-       {{1101, "&Widerrufen\tAlt+Rück"},
+       {{CMD_UNDO, "&Widerrufen\tAlt+Rück"},
         {0, ""},
-        {1104, "Makro&eingang hinzufügen\tStrg+E"},
-        {1105, "Makro&ausgang hinzufügen\tStrg+A"}}},
+        {CMD_ADD_MAKRO_INPUT, "Makro&eingang hinzufügen\tStrg+E"},
+        {CMD_ADD_MAKRO_OUTPUT, "Makro&ausgang hinzufügen\tStrg+A"}}},
       {"&Parametrieren",
-       {{1203, "Parametersatz &neu anlegen..."},
-        {1201, "Parametersatz &öffnen..."},
-        {1204, "Parametersatz &löschen..."},
+       {{CMD_PARSET_NEW, "Parametersatz &neu anlegen..."},
+        {CMD_PARSET_OPEN, "Parametersatz &öffnen..."},
+        {CMD_PARSET_DELETE, "Parametersatz &löschen..."},
         {0, ""},
-        {1202, "&Block parametrieren..."}}},
+        {CMD_PARSET_BLOCK, "&Block parametrieren..."}}},
       // The build variants have no items of their own in the original menu; here they follow the
       // check so the builds can be started from the program too.
       {"&Compilieren",
-       {{1501, "Layout/Makro &überprüfen"},
+       {{CMD_TRANSLATE, "Layout/Makro &überprüfen"},
         {0, ""},
-        {1502, "Simulationsmodul mit &Blockbibliotheken"},
-        {1504, "Simulationsmodul mit &eingebundenem Blockcode"},
-        {1505, "Modul für ein &Host-Programm"},
+        {CMD_BUILD_BLMSIM, "Simulationsmodul mit &Blockbibliotheken"},
+        {CMD_BUILD_SIMFUNC, "Simulationsmodul mit &eingebundenem Blockcode"},
+        {CMD_BUILD_HOSTSIM, "Modul für ein &Host-Programm"},
         {0, ""},
-        {1503, "&Programm für die Kommandozeile"},
-        {1506, "Programm für das &Zielsystem"}}},
+        {CMD_BUILD_DOSEXE, "&Programm für die Kommandozeile"},
+        {CMD_BUILD_TARGO, "Programm für das &Zielsystem"}}},
       {"&Simulieren",
-       {{1601, "&Parameter einstellen..."}, {1602, "&Ausgänge selektieren..."}, {0, ""}, {1603, "&Simulieren..."}}},
+       {{CMD_SIM_TIME, "&Parameter einstellen..."},
+        {CMD_SELECT_OUTPUTS, "&Ausgänge selektieren..."},
+        {0, ""},
+        {CMD_SIMULATE, "&Simulieren..."}}},
       {"&Anzeigen",
-       {{1301, "Makro &auf"},
-        {1302, "Makro &zu"},
+       {{CMD_MAKRO_OPEN, "Makro &auf"},
+        {CMD_MAKRO_CLOSE, "Makro &zu"},
         {0, ""},
-        {1303, "&Suche Block mit ID..."},
-        {1304, "&Blöcke/Makros mit ID"},
+        {CMD_SEARCH_ID, "&Suche Block mit ID..."},
+        {CMD_SHOW_IDS, "&Blöcke/Makros mit ID"},
         {0, ""},
-        {1305, "&Raster ein\tStrg+R"},
+        {CMD_GRID, "&Raster ein\tStrg+R"},
         {0, ""},
-        {1306, "Überblicksdarstellung"}}},
-      {"&Hilfe", {{1403, "In&fo über ZEDRIX ..."}}, true},
+        {CMD_OVERVIEW, "Überblicksdarstellung"}}},
+      {"&Hilfe", {{CMD_ABOUT, "In&fo über ZEDRIX ..."}}, true},
   };
   return menu;
 }
@@ -69,16 +73,16 @@ bool MenuHasItem(int command) {
 const std::vector<Accelerator>& AcceleratorTable() {
   using namespace platform;
   static const std::vector<Accelerator> table = {
-      {true, KEY_F12, MOD_CONTROL, 1001},
-      {true, KEY_F12, MOD_SHIFT, 1002},
-      {true, KEY_F12, 0, 1003},
-      {false, 13, 0, 1005},  // Ctrl+M; the Return key gives the same code
-      {true, KEY_F12, MOD_CONTROL | MOD_SHIFT, 1009},
-      {true, KEY_BACK, MOD_ALT, 1101},
-      {false, 5, 0, 1104},   // Ctrl+E
-      {false, 1, 0, 1105},   // Ctrl+A
-      {false, 18, 0, 1305},  // Ctrl+R
-      {true, KEY_DELETE, 0, 1801},
+      {true, KEY_F12, MOD_CONTROL, CMD_FILE_OPEN},
+      {true, KEY_F12, MOD_SHIFT, CMD_FILE_SAVE},
+      {true, KEY_F12, 0, CMD_FILE_SAVE_AS},
+      {false, 13, 0, CMD_INSERT_BLOCKS},  // Ctrl+M; the Return key gives the same code
+      {true, KEY_F12, MOD_CONTROL | MOD_SHIFT, CMD_PRINT},
+      {true, KEY_BACK, MOD_ALT, CMD_UNDO},
+      {false, 5, 0, CMD_ADD_MAKRO_INPUT},   // Ctrl+E
+      {false, 1, 0, CMD_ADD_MAKRO_OUTPUT},  // Ctrl+A
+      {false, 18, 0, CMD_GRID},             // Ctrl+R
+      {true, KEY_DELETE, 0, CMD_DELETE_SELECTION},
   };
   return table;
 }

@@ -126,7 +126,7 @@ int Start(const MakeCommand& cmd) {
 
 }  // namespace
 
-void SETBUILDCTLHOOKS(const BuildCtlHooks& hooks) { State().hooks = hooks; }
+void SetBuildCtlHooks(const BuildCtlHooks& hooks) { State().hooks = hooks; }
 platform::ProgramId LastMakeProgram() { return State().last; }
 
 MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int id, bool makro,
@@ -138,21 +138,21 @@ MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int 
   bool withExt = false;
   if (makro) {
     switch (id) {
-      case CMD_BLMSIM: makefile = "makboj.nmk"; break;
-      case CMD_DOSEXE: makefile = "makdoj.nmk"; break;
-      case CMD_SIMFUNC:
-      case CMD_HOSTSIM: makefile = "makfoj.nmk"; break;
-      case CMD_TARGOEXE: makefile = "makeoj.nmk"; break;
+      case CMD_BUILD_BLMSIM: makefile = "makboj.nmk"; break;
+      case CMD_BUILD_DOSEXE: makefile = "makdoj.nmk"; break;
+      case CMD_BUILD_SIMFUNC:
+      case CMD_BUILD_HOSTSIM: makefile = "makfoj.nmk"; break;
+      case CMD_BUILD_TARGO: makefile = "makeoj.nmk"; break;
       default: return c;
     }
     product = ".OBJ";
   } else {
     switch (id) {
-      case CMD_BLMSIM: makefile = "blmsim.nmk"; product = ".DLL"; break;
-      case CMD_SIMFUNC: makefile = "simfunc.nmk"; product = ".DLL"; withExt = true; break;
-      case CMD_HOSTSIM: makefile = "hostsim.nmk"; product = ".DLL"; withExt = true; break;
-      case CMD_DOSEXE: makefile = "dosexe.nmk"; product = ".EXE"; withExt = true; break;
-      case CMD_TARGOEXE: makefile = "targoexe.nmk"; product = ".EXE"; withExt = true; break;
+      case CMD_BUILD_BLMSIM: makefile = "blmsim.nmk"; product = ".DLL"; break;
+      case CMD_BUILD_SIMFUNC: makefile = "simfunc.nmk"; product = ".DLL"; withExt = true; break;
+      case CMD_BUILD_HOSTSIM: makefile = "hostsim.nmk"; product = ".DLL"; withExt = true; break;
+      case CMD_BUILD_DOSEXE: makefile = "dosexe.nmk"; product = ".EXE"; withExt = true; break;
+      case CMD_BUILD_TARGO: makefile = "targoexe.nmk"; product = ".EXE"; withExt = true; break;
       default: return c;
     }
   }
@@ -196,7 +196,7 @@ int TRANSLATE() {
     // locked while this run replaces them, so two runs never mix their sets.
     platform::FileLock setLock;
     if (work == TMPFILE_NAME) {
-      if (!TAKEWORKNAMES(dir)) return 0;
+      if (!TakeWorkNames(dir)) return 0;
     } else {
       setLock = platform::FileLock::Exclusive(WorkLockPath(dir + work));
     }
@@ -204,7 +204,7 @@ int TRANSLATE() {
     WaitCursor(true);
     if (s_control_c(work, dir, layout, &batch) && s_commit_files(batch)) {
       if (rebuilt) DefaultSetWritten();
-      SETDEFPARNAME(work);
+      SetDefParName(work);
       SETLAYCFILE(1);
       SETCHANGEC(0);
       SETTRANSLATED(1);
@@ -259,7 +259,7 @@ int MakroBuild(int id, bool clearsModule) {
 }  // namespace
 
 int COMPILE(int id) {
-  if (id != CMD_BLMSIM && id != CMD_SIMFUNC && id != CMD_HOSTSIM) return 0;
+  if (id != CMD_BUILD_BLMSIM && id != CMD_BUILD_SIMFUNC && id != CMD_BUILD_HOSTSIM) return 0;
   int c = CurrentSource();
   if (c == 2) {
     if (MAKEWINDLL(GETLAYFILENAME(), id) != 1) return 0;
@@ -271,11 +271,11 @@ int COMPILE(int id) {
 }
 
 int DOSCOMPILE(int id) {
-  if (id != CMD_DOSEXE && id != CMD_TARGOEXE) return 0;
+  if (id != CMD_BUILD_DOSEXE && id != CMD_BUILD_TARGO) return 0;
   int c = CurrentSource();
   if (c == 2) {
     if (MAKEDOSEXE(GETLAYFILENAME(), id) != 1) return 0;
-    if (id == CMD_DOSEXE) SETDOSSIMCODE(1);
+    if (id == CMD_BUILD_DOSEXE) SETDOSSIMCODE(1);
     return 1;
   }
   if (c == 1) return MakroBuild(id, false);

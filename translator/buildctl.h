@@ -23,16 +23,7 @@
 
 #include "editor/records.h"
 #include "platform/process.h"
-
-// Command numbers of the "&Compilieren" area.
-enum : int {
-  CMD_TRANSLATE = 1501,
-  CMD_BLMSIM = 1502,
-  CMD_DOSEXE = 1503,
-  CMD_SIMFUNC = 1504,
-  CMD_HOSTSIM = 1505,
-  CMD_TARGOEXE = 1506,
-};
+#include "resources/commands.h"
 
 inline constexpr const char* MAKE_TOOL = "NMK.COM";
 inline constexpr const char* MAKE_ERROR_FILE = "error.dat";
@@ -48,15 +39,15 @@ struct BuildCtlHooks {
   // GETONLYLAYOUTDAT. Empty: the data module's.
   std::function<void(Layout&)> getLayout;
   // The bytes of the default parameter set of the drawing named base (the parameter sets'
-  // DEFPARFILEBYTES): 1 made, 0 failed after its message, -1 nothing to write. Empty: 0.
+  // DefParFileBytes): 1 made, 0 failed after its message, -1 nothing to write. Empty: 0.
   std::function<int(const std::string& base, bool isLayout, const Layout&, std::string& bytes)> defParFile;
   // Whether the set file at a path lists exactly the drawing's blocks and macros (the parameter
-  // sets' DEFPARFILEFITS). Empty: whether the file exists.
+  // sets' DefParFileFits). Empty: whether the file exists.
   std::function<bool(const std::string& path, const Layout&)> defParFileFits;
   // m_control_c(directory, name, drawing) of the macro translator: 1 or 0. Empty: 0.
   std::function<int(const std::string&, const std::string&, const Layout&)> makroControlC;
 };
-void SETBUILDCTLHOOKS(const BuildCtlHooks& hooks);
+void SetBuildCtlHooks(const BuildCtlHooks& hooks);
 
 // -1 nothing translatable (or the macro may not be translated); 0 the default parameter set
 // could not be written or the macro has no name; 1 translated; 2 the translation failed (after

@@ -43,8 +43,8 @@ int m_check_combination() {
 
 int s_check_nodes() {
   int result = 1;
-  // No node message of the catalogue says that a node has too many inflows; the structure
-  // message of the drawing's kind says what is wrong with it, with the node in front.
+  // The input and sink messages say a node must have an inflow, which is wrong for one that has
+  // two; the structure message of the drawing's kind says what is wrong, with the node in front.
   const char* twoInflows = (Translator().combination & (ELT_MAKRO_INPUT | ELT_MAKRO_OUTPUT)) ? tmsg::MAK_COMBINATION
                                                                                                 : tmsg::SYS_COMBINATION;
   for (const kdenode& n : Translator().nodes) {
@@ -52,8 +52,8 @@ int s_check_nodes() {
     // A node carries one signal: a second entering line would leave it with two producers.
     switch (n.typ & KDE_KIND_MASK) {
       case KDE_SUPPORT:
-        if (n.in_cnt > 1) fault = twoInflows;
-        else if (n.in_cnt != 1 || n.on_cnt < 1) fault = tmsg::NODE_SUPPORT;
+        // Its message names the one inflow a support node must have, whatever it has instead.
+        if (n.in_cnt != 1 || n.on_cnt < 1) fault = tmsg::NODE_SUPPORT;
         break;
       case KDE_MAKRO_INPUT:
         if (n.in_cnt != 0) fault = tmsg::NODE_SOURCE_INFLOW;

@@ -27,7 +27,7 @@ bool AssignProducers() {
     if (kind == KDE_SOURCE_OUT && P.on_cnt == 0) P.typ |= KDE_SIGNAL_USED;
     while (P.on_cnt > 0) {
       --P.on_cnt;
-      kdenode& S = t.nodes[s_find_node_index(P.on_list[P.on_cnt])];
+      kdenode& S = t.nodes[tables::s_find_node_index(P.on_list[P.on_cnt])];
       S.log_node = static_cast<int32_t>(p);
       S.logn_typ = kind;
       // The reached node's kind is tested on its whole byte: a node with the open-element mark
@@ -58,7 +58,7 @@ bool CarrySignals() {
       if (N.log_node == -1 || N.on_cnt == 0) continue;
       while (N.on_cnt > 0) {
         --N.on_cnt;
-        kdenode& S = t.nodes[s_find_node_index(N.on_list[N.on_cnt])];
+        kdenode& S = t.nodes[tables::s_find_node_index(N.on_list[N.on_cnt])];
         S.log_node = N.log_node;
         S.logn_typ = N.logn_typ & KDE_KIND_MASK;
         kdenode& D = t.nodes[N.log_node];

@@ -8,6 +8,7 @@
 #include "translator/live.h"
 #include "translator/messages.h"
 
+namespace tables {
 namespace {
 
 // Sorts [from, from + n) by `id` into exactly the order of the Shell sort with the gaps n/2, n/4,
@@ -432,3 +433,5 @@ int s_find_element_index(int32_t id) {
   if (i < first && t.elements[i].id == id) return i;
   return BinarySearch(t.elements, first, n, id);
 }
+
+}  // namespace tables

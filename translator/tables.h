@@ -29,6 +29,10 @@
 #include "editor/records.h"
 #include "translator/state.h"
 
+// The reading steps share their names with the drawing's file readers (ReadLayout and READLAYOUT,
+// AppendPinStruct and APPENDPINSTRUCT, ...); the namespace keeps the two apart.
+namespace tables {
+
 // Result of ReadLayout for findings already reported by the step that made them.
 constexpr int READ_REPORTED = -3;
 
@@ -64,3 +68,5 @@ int s_find_node_index(int32_t id);
 int s_find_element_index(int32_t id);
 // Node index of an identifier, or -1 when no node carries it.
 int s_node_index_of(int32_t id);
+
+}  // namespace tables

@@ -24,7 +24,7 @@ int s_translate(const Layout& layout, bool makro, TranslatorState& result) {
   int ok = 0;
   try {
     s_init_globale();
-    ok = LoadLayout(layout) && (makro ? m_check_combination() : s_check_combination()) && s_check_nodes() &&
+    ok = tables::LoadLayout(layout) && (makro ? m_check_combination() : s_check_combination()) && s_check_nodes() &&
          s_build_logic_nodes() && s_check_signal_count() && s_build_tree();
     if (ok) result = std::move(Translator());
   } catch (const std::bad_alloc&) {

@@ -40,7 +40,7 @@ std::string OpenDirectory() {
 }
 
 // The work files of a directory are this instance's to delete or carry only while it holds them.
-bool OwnsWork(const std::string& base) { return OWNSWORKNAMES(platform::DirectoryOf(base)); }
+bool OwnsWork(const std::string& base) { return OwnsWorkNames(platform::DirectoryOf(base)); }
 
 void WaitCursor(bool on) {
   if (g_hooks.waitCursor) g_hooks.waitCursor(on);
@@ -131,13 +131,13 @@ int CountLive(const Layout& layout, int& blocks, int& makros, int& symbols) {
   return blocks + makros + symbols;
 }
 
-bool IsUsedMakro(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
+bool MakroInUse(const std::string& path) { return g_hooks.isUsedMakro && g_hooks.isUsedMakro(path); }
 
 }  // namespace
 
 WorkFileState& WorkFiles() { return g_state; }
 
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks) { g_hooks = hooks; }
+void SetWorkFileHooks(const WorkFileHooks& hooks) { g_hooks = hooks; }
 WorkFileHooks& WorkFileHooksInUse() { return g_hooks; }
 
 // ---- New document, code and parameter flags ----------------------------------------------------
@@ -231,14 +231,14 @@ int SETKINDOFFILE(int reset) {
   }
   if (g_state.kindOfFile == FILEKIND_LAYOUT && kind == FILEKIND_MAKRO) {
     // The layout became a macro: the unsaved layout's generated files are of no use any more.
-    if (OWNSWORKNAMES(OpenDirectory())) DeleteDocumentFiles(OpenDirectory() + TMPFILE_NAME, false, false);
+    if (OwnsWorkNames(OpenDirectory())) DeleteDocumentFiles(OpenDirectory() + TMPFILE_NAME, false, false);
     g_state.kindOfFile = FILEKIND_MAKRO;
     return FILEKIND_MAKRO;
   }
   if (g_state.kindOfFile == FILEKIND_MAKRO && kind == FILEKIND_LAYOUT && g_state.loadFile) {
     std::string path = OpenDirectory() + g_state.makroFileName;
-    if (IsUsedMakro(path)) {
-      ERRORPROC(g_hooks.owner, 323, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+    if (MakroInUse(path)) {
+      ERRORPROC(g_hooks.owner, MSG_MAKRO_USED, platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
       return -1;
     }
     // The macro's file is still on disk: its numbered sets stay with it.
@@ -276,12 +276,12 @@ void SETACTUALFILENAME(const std::string& name) {
 
 std::string GETLAYFILENAME() { return g_state.layFileName; }
 std::string GETLOADFILENAME() { return g_state.loadFileName; }
-void SETDEFPARNAME(const std::string& name) { g_state.defParName = name; }
-std::string GETDEFPARNAME() { return g_state.defParName; }
+void SetDefParName(const std::string& name) { g_state.defParName = name; }
+std::string GetDefParName() { return g_state.defParName; }
 
 int GETMAKROFILENAME(std::string& buffer) {
   if (g_state.makroFileName.empty()) {
-    ERRORPROC(g_hooks.owner, 316, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+    ERRORPROC(g_hooks.owner, MSG_MAKRO_NEEDS_NAME, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
     int saved = g_hooks.fileSave ? g_hooks.fileSave() : -1;
     // A save that wrote nothing (an empty drawing) leaves the macro without a name as well.
     if (saved == -1 || g_state.makroFileName.empty()) return 0;
@@ -366,7 +366,7 @@ void SAVENEWFILE(const std::string& directory, const std::string& name, int /*sa
   }
 
   // The work files are carried away: the work names are free for other instances again.
-  if (g_state.kindOfFile == FILEKIND_LAYOUT) RELEASEWORKNAMES(openDir);
+  if (g_state.kindOfFile == FILEKIND_LAYOUT) ReleaseWorkNames(openDir);
 
   if (g_state.loadedAsMakro && !c.oldBase.empty()) {
     // A macro's generated files keep the macro's name; out-of-date ones are dropped. Its numbered
@@ -384,12 +384,12 @@ void DELWORKFILES() {
   if (g_state.kindOfFile == FILEKIND_MAKRO) {
     std::string base = dir + g_state.makroFileName;
     // A saved macro keeps its numbered sets; a macro used in layouts keeps everything.
-    if (!g_state.makroFileName.empty() && !(g_state.loadFile && IsUsedMakro(base)))
+    if (!g_state.makroFileName.empty() && !(g_state.loadFile && MakroInUse(base)))
       DeleteDocumentFiles(base, true, false);
   } else {
     // The unsaved document's files, its numbered sets included: it is gone with its changes.
-    if (OWNSWORKNAMES(dir)) DeleteDocumentFiles(dir + TMPFILE_NAME, false, true);
-    RELEASEWORKNAMES(dir);
+    if (OwnsWorkNames(dir)) DeleteDocumentFiles(dir + TMPFILE_NAME, false, true);
+    ReleaseWorkNames(dir);
   }
   WaitCursor(false);
 }
@@ -483,9 +483,9 @@ std::string NumberedParExtension(char letter, int number) {
 
 std::string WorkLockPath(const std::string& base) { return base + ".LCK"; }
 
-bool TAKEWORKNAMES(const std::string& directory) {
+bool TakeWorkNames(const std::string& directory) {
   std::string dir = WithSlash(directory);
-  if (OWNSWORKNAMES(dir)) return true;
+  if (OwnsWorkNames(dir)) return true;
   platform::FileLock lock = platform::FileLock::TryExclusive(WorkLockPath(dir + TMPFILE_NAME));
   if (!lock.held()) {
     if (platform::FileError() == platform::SYSERR_ACCESS_DENIED) {
@@ -502,9 +502,9 @@ bool TAKEWORKNAMES(const std::string& directory) {
   return true;
 }
 
-bool OWNSWORKNAMES(const std::string& directory) { return g_workNames.count(WithSlash(directory)) != 0; }
+bool OwnsWorkNames(const std::string& directory) { return g_workNames.count(WithSlash(directory)) != 0; }
 
-void RELEASEWORKNAMES(const std::string& directory) { g_workNames.erase(WithSlash(directory)); }
+void ReleaseWorkNames(const std::string& directory) { g_workNames.erase(WithSlash(directory)); }
 
 // ---- File helpers ------------------------------------------------------------------------------
 

@@ -124,7 +124,7 @@ struct WorkFileHooks {
 };
 
 // Installs the hooks (kept across INIT_FILENEW).
-void SETWORKFILEHOOKS(const WorkFileHooks& hooks);
+void SetWorkFileHooks(const WorkFileHooks& hooks);
 WorkFileHooks& WorkFileHooksInUse();
 
 // ---- New document, code and parameter flags ----------------------------------------------------
@@ -152,8 +152,8 @@ std::string GETLOADFILENAME();
 // Where the current default set lies: the parameter base name of a loaded or saved document,
 // the work name after a translation (a changed drawing's default set is a work file like its
 // tables). Saving carries it from there.
-void SETDEFPARNAME(const std::string& name);
-std::string GETDEFPARNAME();
+void SetDefParName(const std::string& name);
+std::string GetDefParName();
 // 1 and the macro name; 0 when the macro has no name and none was given in the save dialog.
 int GETMAKROFILENAME(std::string& buffer);
 // is-layout: the parameter base name, result 0; otherwise the macro name, result parameter change.
@@ -200,11 +200,11 @@ std::string NumberedParExtension(char letter, int number);
 std::string WorkLockPath(const std::string& base);
 // Takes the work names of `directory` (ending with '/') for this instance, or finds them taken
 // already. false after message 341 with the directory when another instance holds them.
-bool TAKEWORKNAMES(const std::string& directory);
+bool TakeWorkNames(const std::string& directory);
 // Whether this instance holds the work names of `directory`.
-bool OWNSWORKNAMES(const std::string& directory);
+bool OwnsWorkNames(const std::string& directory);
 // Gives the work names of `directory` back (after its work files were carried away or deleted).
-void RELEASEWORKNAMES(const std::string& directory);
+void ReleaseWorkNames(const std::string& directory);
 
 // ---- File helpers ------------------------------------------------------------------------------
 

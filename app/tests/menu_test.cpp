@@ -35,13 +35,13 @@ class MenuRules : public ::testing::Test {
     auto* m = new MakroStruct;
     m->info.ID = 1;
     AppendRecord(DataMod().layout.hMakroFirst, DataMod().layout.hMakroLast, m);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
   void addSymbol() {
     auto* s = new MakroIOSymStruct;
     s->info.ID = 2;
     AppendRecord(DataMod().layout.hMakroIOSymFirst, DataMod().layout.hMakroIOSymLast, s);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
 };
 

@@ -265,7 +265,7 @@ TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
   }
   EXPECT_EQ(blocks, 3);
   EXPECT_EQ(DataMod().idCounter, 9);
-  EXPECT_EQ(GetWindowText(App().hWndMain), GETDOCUMENTTITLE());
+  EXPECT_EQ(GetWindowText(App().hWndMain), DocumentTitle());
   EXPECT_NE(GetWindowText(App().hWndMain).find("REGELK.LAY"), std::string::npos);
   EXPECT_EQ(GETFILEOPENDIR(), std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/");
   EXPECT_EQ(GETLOADFILENAME(), "REGELK");

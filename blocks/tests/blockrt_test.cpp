@@ -220,7 +220,7 @@ TEST_F(Blockrt, LocaleOfTheHostDoesNotChangeTheNumbers)
             break;
         }
     if (!german)
-        GTEST_SKIP() << "no German locale installed";
+        FAIL() << "no German locale (scripts/deps.sh generates de_DE.UTF-8)";
     script({{kLeft, BLM_DLG_ID_FIELD, "2,5"}, {kCommand, BLM_DLG_ID_OK, "2.5"}});
     double value = ERRORFUNCRETVAL(head("X", 1), "Text", 1, 0.0);
     std::string fieldAfterComma = seen.fieldAfter[0];

@@ -158,7 +158,7 @@ class DocManTest : public ::testing::Test {
     INIT_EDITMOD();
     WorkFileHooks wf;
     FillDocManWorkFileHooks(wf, kMain);
-    SETWORKFILEHOOKS(wf);
+    SetWorkFileHooks(wf);
     INIT_FILENEW();
 
     DocManHooks hooks;
@@ -190,7 +190,7 @@ class DocManTest : public ::testing::Test {
       events_.push_back("register " + std::to_string(state) + " " + Names(first, state) + " " + path);
     };
     hooks.isUsedMakro = [this](const std::string& path) { return path == usedMakro_; };
-    SETDOCMANHOOKS(hooks);
+    SetDocManHooks(hooks);
     INIT_FILEMAN(kMain);
   }
 
@@ -199,8 +199,8 @@ class DocManTest : public ::testing::Test {
     FREELAYOUT(l);
     SETLAYOUTSTRUCTEMPTY(l);
     SETLAYOUT(l);
-    SETDOCMANHOOKS(DocManHooks{});
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetDocManHooks(DocManHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     platform::SetProgramDirectory("");
     std::error_code ec;
     fs::remove_all(dir_, ec);
@@ -277,7 +277,7 @@ TEST_F(DocManTest, SaveChangesQuestionBeforeNew) {
     ASSERT_EQ(FILENEW(kMain), 0);
     responder_.boxes.clear();
     AddNode(1);
-    ASSERT_TRUE(TAKEWORKNAMES(prog_));  // the work files below are this instance's
+    ASSERT_TRUE(TakeWorkNames(prog_));  // the work files below are this instance's
     WriteBytes(prog_ + "TMPFILE1.LC", "code");
     WriteBytes(prog_ + "TMPFILE1.L02", "set");
     responder_.answer(c.answer);

@@ -89,7 +89,7 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   QTest::keyClick(blocks, Qt::Key_Down);  // other keys go to the control, not to the filters
   EXPECT_TRUE(g_filteredKeys.empty());
   QApplication::processEvents();
-  EXPECT_EQ(g_commands, std::vector<int>{CMD_INSERT_MODEL});
+  EXPECT_EQ(g_commands, std::vector<int>{CMD_INSERT_PREPARED_BLOCK});
   ModelStruct* m;
   PinStruct *first, *last;
   GETINSERTMODEL(m, first, last);

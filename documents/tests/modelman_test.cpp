@@ -234,7 +234,7 @@ TEST_F(ModelManTest, DuplicatingTheSelectedBlockPreparesItsCopyAndPostsOnce) {
   ASSERT_EQ(DUPLICATEMODEL(), 0);  // a second press before the first was taken: one command
   ASSERT_EQ(g_posted.size(), 1u);
   EXPECT_EQ(g_posted[0].window, kMainWindow);
-  EXPECT_EQ(g_posted[0].command, CMD_INSERT_MODEL);
+  EXPECT_EQ(g_posted[0].command, CMD_INSERT_PREPARED_BLOCK);
   ModelStruct* copy;
   PinStruct *first, *last;
   GETINSERTMODEL(copy, first, last);
@@ -362,7 +362,7 @@ TEST_F(ModelManTest, DialogInsertsWithTheMirrorBitsThenClearsThem) {
   d.command(IDC_INSERT);
   ASSERT_EQ(g_posted.size(), 1u);
   EXPECT_EQ(g_posted[0].window, kOwner);
-  EXPECT_EQ(g_posted[0].command, CMD_INSERT_MODEL);
+  EXPECT_EQ(g_posted[0].command, CMD_INSERT_PREPARED_BLOCK);
   EXPECT_FALSE(d.checked(IDC_MIRROR_H));
   EXPECT_FALSE(d.checked(IDC_MIRROR_V));
   EXPECT_EQ(ModelMan().mirror, 0);

@@ -168,7 +168,7 @@ long PaintWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t 
       bool wasDragging = s.drag;
       s.drag = s.drag && DragContinues(w);
       // A drag that loses its button state (a modifier key pressed) ends as a refused drop.
-      if (wasDragging && !s.drag) ZIEHENABBRECHEN();
+      if (wasDragging && !s.drag) CancelDrag();
       int x = platform::PointX(l) + s.originX, y = platform::PointY(l) + s.originY;
       if (s.drag && ISTSELEKTBUTTONAKTIV() && ISTOBJEKTSELEKTIERT() && !ISTMAKROAUF()) BEWEGERAHMEN(x, y, 0);
       else if (s.drag && ISTGEBIETBUTTONAKTIV() && !ISTGEBIETSELEKTIERT()) RAHMENAUFZIEHEN(x, y, 1, 1);

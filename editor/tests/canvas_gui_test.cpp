@@ -210,7 +210,7 @@ TEST_F(Windows, DeleteButtonShowsItsPressedLookForThreeHundredMilliseconds) {
 
 TEST_F(Windows, MouseIsRoutedByTheActiveTool) {
   ModelStruct* a = AddBlock("AND", 115, 115, 0, 0);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   QWidget* c = clientArea();
   // Select objects: press on the block, drag, release: the block moves by one grid step.
   QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));

@@ -33,7 +33,7 @@ inline Layout& L() { return DataMod().layout; }
 // lines put every ring on a grid point.
 inline ModelStruct* AddBlock(const char* name, int left, int top, int inputs = 1, int outputs = 1) {
   auto* m = new ModelStruct;
-  m->info.ID = GETNEWID();
+  m->info.ID = GetNewId();
   m->info.place = MakeRect(left, top, left + 45, top + 45);
   SetFieldText(m->info.ModelName, name);
   SetFieldText(m->info.ModelText, name);
@@ -42,7 +42,7 @@ inline ModelStruct* AddBlock(const char* name, int left, int top, int inputs = 1
     int count = side == 0 ? inputs : outputs;
     for (int n = 1; n <= count; ++n) {
       PinStruct* p = APPENDPINSTRUCT(L().hPinFirst, L().hPinLast);
-      p->info.ID = GETNEWID();
+      p->info.ID = GetNewId();
       p->info.PinType = side == 0 ? PIN_INPUT : PIN_OUTPUT;
       p->info.PinSide = side == 0 ? SIDE_LEFT : SIDE_RIGHT;
       p->info.PinToObject = KIND_MODEL;
@@ -69,7 +69,7 @@ inline PinStruct* PinOf(ModelStruct* m, uint8_t type, int nr) {
 
 inline PinStruct* AddNode(int x, int y) {
   PinStruct* p = APPENDPINSTRUCT(L().hPinFirst, L().hPinLast);
-  p->info.ID = GETNEWID();
+  p->info.ID = GetNewId();
   p->info.PinType = PIN_NODE;
   p->info.place = MakeRect(x - 4, y - 4, x + 5, y + 5);
   return p;
@@ -84,7 +84,7 @@ inline void SetLeaving(PinStruct* p, LineStruct* l) {
 // A line from a leaving pin to an entering pin on one row (or one column).
 inline LineStruct* AddLine(PinStruct* from, PinStruct* to) {
   auto* l = new LineStruct;
-  l->info.ID = GETNEWID();
+  l->info.ID = GetNewId();
   l->info.hStartPin = from;
   l->info.hEndPin = to;
   const Rect16 &a = from->info.place, &b = to->info.place;
@@ -119,13 +119,13 @@ inline TextStruct* AddText(const char* text, int left, int top, int right, int b
 
 inline MakroStruct* AddMakro(const char* name, int left, int top) {
   auto* m = new MakroStruct;
-  m->info.ID = GETNEWID();
+  m->info.ID = GetNewId();
   m->info.place = MakeRect(left, top, left + 78, top + 45);
   SetFieldText(m->info.MakroName, name);
   m->info.PinCount = 2;
   for (int side = 0; side < 2; ++side) {
     PinStruct* p = APPENDPINSTRUCT(L().hPinFirst, L().hPinLast);
-    p->info.ID = GETNEWID();
+    p->info.ID = GetNewId();
     p->info.PinType = side == 0 ? PIN_INPUT : PIN_OUTPUT;
     p->info.PinSide = side == 0 ? SIDE_LEFT : SIDE_RIGHT;
     p->info.PinToObject = KIND_MAKRO;
@@ -146,12 +146,12 @@ inline MakroStruct* AddMakro(const char* name, int left, int top) {
 // A macro input symbol (its pin on the right) or output symbol (pin on the left).
 inline MakroIOSymStruct* AddSymbol(bool input, int left, int top, int number) {
   auto* s = new MakroIOSymStruct;
-  s->info.ID = GETNEWID();
+  s->info.ID = GetNewId();
   s->info.place = MakeRect(left, top, left + 23, top + 23);
   s->info.SymbolType = input ? SYM_INPUT : SYM_OUTPUT;
   s->info.SymbolNr = static_cast<uint8_t>(number);
   PinStruct* p = APPENDPINSTRUCT(L().hPinFirst, L().hPinLast);
-  p->info.ID = GETNEWID();
+  p->info.ID = GetNewId();
   p->info.PinToObject = KIND_MAKROIOSYM;
   int py = top + 11;
   if (input) {

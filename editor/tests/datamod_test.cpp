@@ -98,7 +98,9 @@ TEST_F(OpenDrawing, SearchByIdFindsLiveObjectsButNeverTexts) {
     uint8_t kind = 0;
     Rect16 r;
     EXPECT_EQ(SUCHENACHID(c.id, kind, r), c.found) << c.id;
-    if (c.found) EXPECT_EQ(kind, c.kind) << c.id;
+    if (c.found) {
+      EXPECT_EQ(kind, c.kind) << c.id;
+    }
   }
   uint8_t kind;
   Rect16 r;
@@ -170,19 +172,19 @@ TEST_F(OpenDrawing, FixedFieldsWithoutNulStopAtTheirWidth) {
 }
 
 TEST_F(OpenDrawing, FactsAndCounterFromTheLiveRecords) {
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   EXPECT_EQ(DataMod().idCounter, 4);
   EXPECT_FALSE(DataMod().facts.containsMakros);
   addMakro(57, SAVE_REMOVED);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   EXPECT_EQ(DataMod().idCounter, 4);  // removed-since-save macros do not count
   EXPECT_FALSE(DataMod().facts.containsMakros);
   addMakro(9, SAVE_REGISTERED);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   EXPECT_EQ(DataMod().idCounter, 9);
   EXPECT_TRUE(DataMod().facts.containsMakros);
-  EXPECT_EQ(GETNEWID(), 10);
-  EXPECT_EQ(GETNEWID(), 11);
+  EXPECT_EQ(GetNewId(), 10);
+  EXPECT_EQ(GetNewId(), 11);
 }
 
 TEST_F(OpenDrawing, SymbolsAndMacrosExcludeEachOther) {
@@ -200,7 +202,7 @@ TEST_F(OpenDrawing, SymbolsAndMacrosExcludeEachOther) {
     for (int i = 0; i < c.makros; ++i) addMakro(id++, SAVE_REGISTERED);
     for (int i = 0; i < c.inputs; ++i) addSymbol(id++, SYM_INPUT);
     for (int i = 0; i < c.outputs; ++i) addSymbol(id++, SYM_OUTPUT);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     int m, in_, out;
     SYMBOLMAKROVORHANDEN(m, in_, out);
     EXPECT_EQ(m, c.mayMakro) << c.makros << "/" << c.inputs << "/" << c.outputs;
@@ -236,7 +238,7 @@ TEST_F(OpenDrawing, GetLayoutEndsTheEditOperationFirst) {
 }
 
 TEST_F(OpenDrawing, SetLayoutReplacesTheListsWithoutTouchingTheCounter) {
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   Layout old = DataMod().layout;
   Layout fresh;
   SETLAYOUT(fresh);
@@ -263,14 +265,14 @@ TEST(IdentifierCounter, TakesTheLowestFreeIdentifierWhenExhausted) {
   Layout& l = DataMod().layout;
   for (uint16_t id : {1, 2, 4}) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = id;
   DataMod().idCounter = 0xFFFE;
-  EXPECT_EQ(GETNEWID(), 0xFFFF);
-  EXPECT_EQ(GETNEWID(), 3);
+  EXPECT_EQ(GetNewId(), 0xFFFF);
+  EXPECT_EQ(GetNewId(), 3);
   FREELAYOUT(l);
 
   // Every identifier in use: creation must fail.
   for (uint32_t id = 1; id <= 0xFFFF; ++id) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = static_cast<uint16_t>(id);
   DataMod().idCounter = 0xFFFF;
-  EXPECT_EQ(GETNEWID(), 0);
+  EXPECT_EQ(GetNewId(), 0);
   FREELAYOUT(l);
   INIT_DATAMOD();
 }

@@ -45,7 +45,7 @@ class LineToolWindow : public editortest::EditorWindowsTest {
 TEST_F(LineToolWindow, TwoClicksWithTheLineToolJoinTwoPins) {
   ModelStruct* a = AddBlock("AND", 115, 115);
   ModelStruct* b = AddBlock("OR", 335, 115);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   PinStruct* out = PinOf(a, PIN_OUTPUT, 1);
   PinStruct* in = PinOf(b, PIN_INPUT, 1);
   const int ox = out->info.place.left + 12, oy = out->info.place.top + 4;

@@ -29,7 +29,7 @@ class LineMemory : public Canvas {
     a = AddBlock("AND", 115, 115);
     b = AddBlock("OR", 335, 115);
     AddLine(PinOf(a, PIN_OUTPUT, 1), PinOf(b, PIN_INPUT, 1));
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
   // Clicks (x1, y1) then (x2, y2) with the n-th allocation failing, for n = 0, 1, ... until the
   // line is drawn; every failed run must have left the drawing as it was.
@@ -46,6 +46,7 @@ class LineMemory : public Canvas {
       failing_new::allocationsLeft = -1;
       if (!failing_new::failed) {
         EXPECT_TRUE(EditMod().undoEnabled);
+        EXPECT_GT(n, 0) << "the clicks allocate nothing that could fail";
         break;
       }
       EXPECT_EQ(Messages(), std::vector<uint16_t>{317});

@@ -173,7 +173,7 @@ class Editing : public Canvas {
     a = AddBlock("AND", 115, 115);
     b = AddBlock("OR", 335, 115);
     line = AddLine(PinOf(a, PIN_OUTPUT, 1), PinOf(b, PIN_INPUT, 1));
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
   ModelStruct* a = nullptr;
   ModelStruct* b = nullptr;
@@ -429,7 +429,7 @@ TEST_F(Editing, ALineBetweenTwoPinsRunsFromTheOutputToTheInputWhicheverIsClicked
     SCOPED_TRACE(fromOutput);
     ModelStruct* x = AddBlock("AND", 115, 115);
     ModelStruct* y = AddBlock("OR", 335, 115);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     PinStruct* out = PinOf(x, PIN_OUTPUT, 1);
     PinStruct* in = PinOf(y, PIN_INPUT, 1);
     const uint16_t outId = out->info.ID, inId = in->info.ID;
@@ -503,7 +503,7 @@ TEST_F(Editing, LinesFromFreeSpaceAndIntoFreeSpaceEndInNewNodes) {
   EDITFUNKTIONRUECKSETZEN(0);
   // From free space into a free block input: the new node feeds it.
   ModelStruct* c = AddBlock("NOT", 555, 225);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   int cx, cy;
   Ring(PinOf(c, PIN_INPUT, 1), cx, cy);
   EXPECT_EQ(DrawLine(cx - 55, cy, cx, cy), 4);
@@ -577,7 +577,7 @@ TEST_F(Editing, AVerticalLineIsSplitAlongItsFlow) {
   PinStruct* upper = AddNode(203, 203);
   PinStruct* lower = AddNode(203, 302);
   LineStruct* up = AddLine(lower, upper);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   ASSERT_EQ(up->info.direction, DIR_UP);
   const Rect16 old = up->info.place;
   EXPECT_EQ(DrawLine(203, 258, 247, 258), 3);
@@ -622,7 +622,7 @@ TEST_F(Editing, RefusedLinesLeaveTheDrawingAsItWas) {
   AddLine(fullOut, AddNode(fx, fy + 44));
   AddLine(fullOut, AddNode(fx, fy - 44));
   ModelStruct* other = AddBlock("OR", 225, 115);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   cases[2].x1 = fx, cases[2].y1 = fy;
   int ox, oy;
   Ring(PinOf(other, PIN_OUTPUT, 1), ox, oy);
@@ -633,7 +633,7 @@ TEST_F(Editing, RefusedLinesLeaveTheDrawingAsItWas) {
   cases[5].x2 = ox + 220, cases[5].y2 = oy;
   // A third block whose output the last case ends on.
   ModelStruct* third = AddBlock("NOT", 115 + 11 * 40, 115);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   Ring(PinOf(third, PIN_OUTPUT, 1), cases[5].x2, cases[5].y2);
   cases[5].x2 = cases[5].x2;
   ASSERT_EQ(cases[5].y2, oy);
@@ -658,17 +658,45 @@ TEST_F(Editing, RefusedLinesLeaveTheDrawingAsItWas) {
 }
 
 TEST_F(Editing, ALineStartedAndThenCancelledByAResetLeavesNoNode) {
-  JoinedBlocks();
-  const std::string before = Live();
-  ButtonMod().mode = TOOL_DRAW_LINES;
-  ASSERT_EQ(LINIEZIEHEN(500, 400), 1);
-  BEWEGELINIE(560, 404, 0);
-  EXPECT_FALSE(RectEmpty(EditMod().rubberRect));
-  EDITFUNKTIONRUECKSETZEN(1);  // a tool change
-  EXPECT_EQ(Live(), before);
-  EXPECT_TRUE(EditMod().waitFirstPoint);
-  EXPECT_FALSE(EditMod().captured);
-  EXPECT_EQ(EditMod().lineStartPin, nullptr);
+  // Whatever ends the edit operation between the two clicks rolls the started line back and
+  // takes its node and rubber line off the screen.
+  struct Case {
+    const char* name;
+    void (*cancel)();
+    bool addsObject;  // the canceller puts something of its own into the drawing
+  } cases[] = {
+      {"a tool change", [] { EDITFUNKTIONRUECKSETZEN(1); }, false},
+      {"a macro input symbol", [] { ERZEUGESYMBOLEINTRAG(1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FREEMODELBMPS(L().hModelFirst);
+    FREELAYOUT(L());
+    INIT_DATAMOD();
+    INIT_EDITMOD();
+    JoinedBlocks();
+    const std::string before = Live();
+    screen.repaintAll();
+    ButtonMod().mode = TOOL_DRAW_LINES;
+    ASSERT_EQ(LINIEZIEHEN(500, 401), 1);
+    BEWEGELINIE(560, 401, 0);
+    screen.flush();
+    EXPECT_FALSE(RectEmpty(EditMod().rubberRect));
+    EXPECT_EQ(screen.at(500, 401), platform::RGB_BLACK);  // the new node's centre dot
+    EXPECT_EQ(screen.at(530, 401), RGB_LINE);
+    c.cancel();
+    screen.flush();
+    EXPECT_EQ(screen.at(500, 401), platform::RGB_WHITE);
+    EXPECT_EQ(screen.at(498, 401), platform::RGB_WHITE);
+    EXPECT_EQ(screen.at(530, 401), platform::RGB_WHITE);
+    EXPECT_TRUE(EditMod().waitFirstPoint);
+    EXPECT_FALSE(EditMod().captured);
+    EXPECT_EQ(EditMod().lineStartPin, nullptr);
+    if (!c.addsObject) {
+      EXPECT_EQ(Live(), before);
+    }
+    EDITFUNKTIONRUECKSETZEN(0);
+  }
 }
 
 TEST_F(Editing, TheRubberLineFollowsTheMouseOnTheGrid) {
@@ -773,7 +801,7 @@ TEST_F(Editing, SearchByIdentifierSelectsBlocksAndScrollsToThem) {
   ModelStruct* edge = AddBlock("NOT", 5, 610);
   ModelStruct* corner = AddBlock("ADD", 2346, 1556);
   PinStruct* node = AddNode(599, 203);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   struct Case {
     uint16_t id;
     int startX, startY;  // origin before
@@ -816,7 +844,7 @@ TEST_F(Editing, TheOverviewLocksEditingUntilItIsSwitchedOff) {
   EXPECT_EQ(ISTUEBERSICHTEIN(), 1);
   EXPECT_FALSE(EditMod().objectSelected);
   EXPECT_TRUE(g_calls.checks[CMD_OVERVIEW]);
-  for (int c : {int(CMD_UNDO), int(CMD_FILE_MENU), int(CMD_EXPORT_PRINT), int(CMD_SEARCH_ID), int(CMD_MAKRO_OPEN),
+  for (int c : {int(CMD_UNDO), int(CMD_FILE_NEW), int(CMD_EXPORT_CLIPBOARD), int(CMD_SEARCH_ID), int(CMD_MAKRO_OPEN),
                 int(CMD_MAKRO_CLOSE)})
     EXPECT_FALSE(Commands()[c]) << c;
   for (int slot = 0; slot < BUTTON_SLOTS; ++slot) EXPECT_FALSE(ButtonMod().enabled[slot]) << slot;
@@ -831,7 +859,7 @@ TEST_F(Editing, TheOverviewLocksEditingUntilItIsSwitchedOff) {
   GESAMTUEBERSICHT();
   EXPECT_EQ(ISTUEBERSICHTEIN(), 0);
   EXPECT_FALSE(g_calls.checks[CMD_OVERVIEW]);
-  for (int c : {int(CMD_FILE_MENU), int(CMD_EXPORT_PRINT), int(CMD_SEARCH_ID)}) EXPECT_TRUE(Commands()[c]) << c;
+  for (int c : {int(CMD_FILE_NEW), int(CMD_EXPORT_CLIPBOARD), int(CMD_SEARCH_ID)}) EXPECT_TRUE(Commands()[c]) << c;
   EXPECT_FALSE(Commands()[CMD_MAKRO_CLOSE]);
   for (int slot : {BUTTON_OBJECTS, BUTTON_AREA, BUTTON_LINES, BUTTON_TEXT}) EXPECT_TRUE(ButtonMod().enabled[slot]);
   EXPECT_EQ(g_calls.scrollBarsShown, 1);
@@ -841,7 +869,7 @@ TEST_F(Editing, TheOverviewLocksEditingUntilItIsSwitchedOff) {
 TEST_F(Editing, TheOverviewOverAMacroViewKeepsTheMacroViewsLocks) {
   MakroStruct* m = AddMakro("REGLER", 115, 115);
   (void)m;
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   ButtonMod().mode = TOOL_SELECT_OBJECTS;
   OSELEKTIEREN(150, 130, 1);
   ASSERT_NE(DataMod().selected.makro, nullptr);
@@ -857,7 +885,7 @@ TEST_F(Editing, TheOverviewOverAMacroViewKeepsTheMacroViewsLocks) {
   EXPECT_FALSE(ButtonMod().enabled[BUTTON_LINES]);
   EXPECT_FALSE(ButtonMod().enabled[BUTTON_TEXT]);
   EXPECT_TRUE(Commands()[CMD_MAKRO_CLOSE]);
-  EXPECT_FALSE(Commands()[CMD_FILE_MENU]);
+  EXPECT_FALSE(Commands()[CMD_FILE_NEW]);
   // Nothing is deleted or added while the macro is only viewed.
   OSELEKTIEREN(150, 130, 1);
   ENTFERNEOBJEKTE();
@@ -899,7 +927,7 @@ TEST_F(Editing, GridAndLabelSwitchesToggleTheirCheckMarks) {
 TEST_F(Editing, InformationIsShownForABlockOrAMacroOnly) {
   JoinedBlocks();
   AddMakro("REGLER", 555, 115);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   ButtonMod().mode = TOOL_SELECT_OBJECTS;
   EXPECT_EQ(OBJEKTINFO(), 0);
   OSELEKTIEREN(140, 140, 1);

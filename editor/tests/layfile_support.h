@@ -46,7 +46,7 @@ inline std::string SaveBytes(const Layout& layout) {
   {
     platform::File f = platform::File::Create(path);
     EXPECT_TRUE(f.isOpen());
-    EXPECT_EQ(WRITESIGNATURE(f), 0);
+    EXPECT_EQ(WriteSignature(f), 0);
     EXPECT_EQ(WRITELAYOUT(f, layout), 0);
     EXPECT_TRUE(f.close());
   }

@@ -38,7 +38,7 @@ TEST(LayoutSignature, WrittenAndChecked) {
   std::string path = lftest::TempPath("sig");
   {
     platform::File f = platform::File::Create(path);
-    ASSERT_EQ(WRITESIGNATURE(f), 0);
+    ASSERT_EQ(WriteSignature(f), 0);
   }
   EXPECT_EQ(lftest::ReadBytes(path), fx::Signature());
 
@@ -60,7 +60,7 @@ TEST(LayoutSignature, WrittenAndChecked) {
     lftest::WriteBytes(path, c.bytes);
     platform::File f = platform::File::Open(path);
     platform::SetFileError(0);
-    EXPECT_EQ(CHECKSIGNATURE(f), c.rc) << c.what;
+    EXPECT_EQ(CheckSignature(f), c.rc) << c.what;
     if (c.rc != 0) {
       EXPECT_EQ(platform::FileError(), platform::SYSERR_INVALID_DATA) << c.what;
     }
@@ -261,9 +261,9 @@ TEST(LayoutFile, DirectoryAndSectionReadersOnTheirOwn) {
   std::string path = lftest::TempPath("sections.MAK");
   lftest::WriteBytes(path, fx::SmallMakro());
   platform::File f = platform::File::Open(path);
-  ASSERT_EQ(CHECKSIGNATURE(f), 0);
+  ASSERT_EQ(CheckSignature(f), 0);
   LayoutDirectory dir;
-  ASSERT_EQ(READLAYOUTDIRECTORY(f, dir), 0);
+  ASSERT_EQ(ReadLayoutDirectory(f, dir), 0);
   EXPECT_TRUE(dir.isMakro());
   EXPECT_EQ(dir.section[SECTION_PINS].count, 4);
   EXPECT_EQ(dir.section[SECTION_MODELS].offset, 137u);
@@ -438,7 +438,7 @@ TEST(LayoutFile, WriteFailuresReportTheSystemsErrorNumber) {
   platform::SetFileError(0);
   EXPECT_EQ(WRITELAYOUT(full, d.layout), -1);
   EXPECT_EQ(platform::FileError(), platform::SYSERR_DISK_FULL);
-  EXPECT_EQ(WRITESIGNATURE(full), -1);
+  EXPECT_EQ(WriteSignature(full), -1);
 }
 
 TEST(LayoutFile, ReadFailureMessages) {

@@ -42,7 +42,7 @@ TEST_F(RenderCommand, DrawsEveryObjectOfAFileAsTheWindowDoes) {
   {
     platform::File f = platform::File::Create(path);
     ASSERT_TRUE(f);
-    ASSERT_EQ(WRITESIGNATURE(f), 0);
+    ASSERT_EQ(WriteSignature(f), 0);
     ASSERT_EQ(WRITELAYOUT(f, L()), 0);
   }
   // What the window shows at origin (0, 0).

@@ -176,6 +176,22 @@ TEST_F(Rendering, TextsMacrosAndSymbols) {
   EXPECT_GT(digit, 5);
 }
 
+TEST_F(Rendering, SymbolShowsTheFirstCharacterOfItsNumber) {
+  // Two symbols side by side, numbered 12 and 1: the disc has room for one character only, the
+  // first one, so both show the same picture.
+  AddSymbol(true, 104, 313, 12);
+  AddSymbol(true, 214, 313, 1);
+  screen.repaintAll();
+  int differ = 0, ink = 0;
+  for (int y = 313; y < 313 + 23; ++y)
+    for (int x = 0; x < 23; ++x) {
+      differ += screen.at(104 + x, y) != screen.at(214 + x, y);
+      ink += screen.at(104 + x, y) == BLACK;
+    }
+  EXPECT_GT(ink, 5);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(Rendering, GridDotsAtEveryGridPointOnlyWhenOn) {
   screen.repaintAll();
   EXPECT_EQ(screen.at(5, 5), WHITE);
@@ -253,6 +269,28 @@ TEST_F(Rendering, SelectionImagesHoldTheBackgroundAndTheFramedCopies) {
   // The window shows the selection image on top.
   screen.repaintAll();
   EXPECT_EQ(screen.at(104, 130), RED);
+}
+
+TEST_F(Rendering, SelectionImageShowsTheGridInsideItsFrame) {
+  // An area around two blocks leaves empty surface inside the frame: the selection image is
+  // white, then the grid, then the selected copies, so the dots between the blocks stay.
+  Render().grid = true;
+  AddBlock("AND", 115, 115);
+  AddBlock("OR", 335, 115);
+  RecomputeLayoutFacts();
+  screen.repaintAll();
+  EXPECT_EQ(GSELEKTIEREN(90, 90), 0);
+  ASSERT_EQ(ERZEUGEGEBIET(420, 200), 1);
+  const Rect16 sel = EditMod().selRect;
+  ASSERT_TRUE(Render().selection);
+  const QImage& im = Render().selection->image();
+  const int gx = 104 + 11 * 12, gy = 104 + 11 * 3;  // a grid point between the blocks
+  EXPECT_EQ(im.pixel(gx - sel.left, gy - sel.top) & 0xFFFFFF, BLACK);
+  EXPECT_EQ(im.pixel(gx + 1 - sel.left, gy - sel.top) & 0xFFFFFF, WHITE);
+  // And the window shows them there while the selection lies on top.
+  screen.repaintAll();
+  EXPECT_EQ(screen.at(gx, gy), BLACK);
+  Render().grid = false;
 }
 
 TEST_F(Rendering, WindowBeyondTheSurfaceIsNeutral) {

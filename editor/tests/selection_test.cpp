@@ -107,7 +107,7 @@ class Selecting : public Canvas {
     a = AddBlock("AND", 115, 115);
     b = AddBlock("OR", 335, 115);
     line = AddLine(PinOf(a, PIN_OUTPUT, 1), PinOf(b, PIN_INPUT, 1));
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
   }
   // A press and release with the select-objects tool, with drag steps between.
   void Drag(int x, int y, int dx, int dy) {
@@ -239,19 +239,22 @@ TEST_F(Selecting, MoveCommittedKeepsTheNewVersionAndRecomputesTheCounter) {
   // The node took identifier 9 (8 went to the input pin's half that was not needed).
   EXPECT_EQ(line->info.hStartPin->info.ID, 9);
   EXPECT_EQ(DataMod().idCounter, 9);
-  EXPECT_EQ(GETNEWID(), 10);
+  EXPECT_EQ(GetNewId(), 10);
 }
 
 TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
+  // A drop that ends where the drag started is no move: the drawing is not marked changed and
+  // there is nothing to undo.
   struct Case {
     int dx, dy;
     Rect16 place;
+    bool moved;
   } cases[] = {
-      {3, 0, MakeRect(115, 115, 160, 160)},   // snaps back
-      {8, 0, MakeRect(126, 115, 171, 160)},   // one grid step
-      {-5, 6, MakeRect(115, 126, 160, 171)},  // each axis to the nearer position
-      {170, 0, MakeRect(115, 115, 160, 160)}, // onto the other block: put back
-      {-200, 0, MakeRect(115, 115, 160, 160)},// off the surface: put back
+      {3, 0, MakeRect(115, 115, 160, 160), false},    // snaps back
+      {8, 0, MakeRect(126, 115, 171, 160), true},     // one grid step
+      {-5, 6, MakeRect(115, 126, 160, 171), true},    // each axis to the nearer position
+      {170, 0, MakeRect(115, 115, 160, 160), false},  // onto the other block: put back
+      {-200, 0, MakeRect(115, 115, 160, 160), false}, // off the surface: put back
   };
   for (const Case& c : cases) {
     FREEMODELBMPS(L().hModelFirst);
@@ -260,9 +263,11 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
     INIT_EDITMOD();
     AddBlock("AND", 115, 115, 0, 0);
     AddBlock("OR", 335, 115, 0, 0);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     Drag(120, 120, c.dx, c.dy);
     EXPECT_EQ(DataMod().selected.model->info.place, c.place) << c.dx << "," << c.dy;
+    EXPECT_EQ(EditMod().modified, c.moved) << c.dx << "," << c.dy;
+    EXPECT_EQ(Commands()[CMD_UNDO], c.moved) << c.dx << "," << c.dy;
     EXPECT_FALSE(EditMod().captured);
     EXPECT_FALSE(EditMod().confined);
     EDITFUNKTIONRUECKSETZEN(0);
@@ -318,6 +323,14 @@ TEST_F(Selecting, AreaSelectionSplitsThePinsOnItsBorder) {
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->info.place.top, 159);
 
+  // Undo gives the drawing before the area was taken, redo the moved one.
+  std::string movedArea = Snapshot();
+  WIDERRUFEN();
+  EXPECT_EQ(Snapshot(), before);
+  ExpectLinked("undone");
+  WIDERRUFEN();
+  EXPECT_EQ(Snapshot(), movedArea);
+
   GSELEKTIEREN(700, 500);  // commits the move
   ExpectLinked("committed");
   std::string committed = Snapshot();
@@ -346,7 +359,6 @@ TEST_F(Selecting, AreaSelectionSplitsThePinsOnItsBorder) {
   GSELEKTIEREN(700, 500);
   EXPECT_EQ(Snapshot(), committed);
   ExpectLinked("given up");
-  (void)before;
 }
 
 TEST_F(Selecting, SelectingALineAloneGivesItNodesOfItsOwn) {
@@ -376,7 +388,7 @@ TEST_F(Selecting, AnOverlappingInsertIsRolledBackAndAFreeOneStays) {
     FREELAYOUT(L());
     INIT_DATAMOD();
     AddBlock("AND", 115, 115, 1, 1);
-    RECOMPUTELAYOUTFACTS();
+    RecomputeLayoutFacts();
     // An inserted block arrives as added and selected records with its selection (as the
     // insertion makes it).
     ModelStruct* fresh = AddBlock("P", c.left, 115, 1, 1);
@@ -423,7 +435,7 @@ TEST_F(Selecting, DeletingASavedMacroKeepsItForTheRegistry) {
   MakroStruct* saved = AddMakro("REGEL", 115, 115);
   MakroStruct* fresh = AddMakro("NEU", 335, 115);
   fresh->SaveState = SAVE_INSERTED;
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   for (int x : {120, 340}) {
     DeleteAt(x, 120);  // the next click commits
     OSELEKTIEREN(700, 500, 1);
@@ -445,7 +457,7 @@ TEST_F(Selecting, DeletingASavedMacroKeepsItForTheRegistry) {
 TEST_F(Selecting, FreeingTheLastBlockOfANameReleasesItsPicture) {
   AddBlock("AND", 115, 115, 0, 0);
   AddBlock("AND", 335, 115, 0, 0);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   int pictures = platform::LivePictureCount();
   auto remove = [](int x) {
     DeleteAt(x, 120);
@@ -461,7 +473,7 @@ TEST_F(Selecting, FreeingTheLastBlockOfANameReleasesItsPicture) {
 TEST_F(Selecting, DeletingAnInputSymbolRenumbersTheOthersAndUndoBringsItBack) {
   MakroIOSymStruct* first = AddSymbol(true, 104, 104, 1);
   MakroIOSymStruct* second = AddSymbol(true, 104, 214, 2);
-  RECOMPUTELAYOUTFACTS();
+  RecomputeLayoutFacts();
   DeleteAt(110, 110);
   EXPECT_EQ(second->info.SymbolNr, 1);
   EXPECT_EQ(DataMod().facts.makroInputs, 1);

@@ -32,7 +32,7 @@ class CliBuildTest : public ::testing::Test {
     d.Line(41, 22, 31);
     platform::File f = platform::File::Create(path);
     ASSERT_TRUE(f);
-    ASSERT_EQ(WRITESIGNATURE(f), 0);
+    ASSERT_EQ(WriteSignature(f), 0);
     ASSERT_EQ(WRITELAYOUT(f, d.layout), 0);
     ASSERT_TRUE(f.close());
   }

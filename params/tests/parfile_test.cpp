@@ -317,7 +317,7 @@ TEST(StringToDouble, ValidatesTypedNumbers) {
 TEST(StringToDouble, DoesNotDependOnTheLocale) {
   const char* old = setlocale(LC_NUMERIC, nullptr);
   std::string keep = old ? old : "C";
-  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE")) GTEST_SKIP() << "no German locale";
+  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE")) FAIL() << "no German locale (scripts/deps.sh generates de_DE.UTF-8)";
   std::string a = "2.5", b = "2,5";
   double v = 0;
   EXPECT_EQ(STRINGTODOUBLE(v, a), 1);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFocusEvent>
@@ -107,7 +108,7 @@ class DescribedDialog : public QDialog {
         if (model_.textLimit(id) >= 0) e->setMaxLength(model_.textLimit(id));
       } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
         if (pe->toPlainText() != qt) pe->setPlainText(qt);
-      } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
         b->setChecked(model_.checked(id));
       } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
         int iw, ih;
@@ -327,6 +328,17 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
           dlg->sync();
         });
         w = c;
+        break;
+      }
+      case ItemClass::RadioButton: {
+        auto* r = new QRadioButton(text, dlg);
+        r->setAutoExclusive(false);
+        QObject::connect(r, &QRadioButton::clicked, dlg, [&dialog, dlg, id](bool) {
+          dialog.setChecked(id, true);
+          dialog.command(id);
+          dlg->sync();
+        });
+        w = r;
         break;
       }
       case ItemClass::Edit: {

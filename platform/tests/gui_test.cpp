@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +80,47 @@ TEST(QtDialogs, EscapeFollowsTheDescription) {
   });
   QtResponder r;
   EXPECT_EQ(r.runModal(model), 1);
+}
+
+// Radio buttons show what the procedure checks; a click is a command for it.
+TEST(QtDialogs, RadioButtonsFollowTheProcedure) {
+  EnsureGuiApplication(g_argc, g_argv);
+  DialogDescription d = Described();
+  d.items.push_back({ItemClass::RadioButton, 653, "selektierter Bereich", 4, 18, 50, 10});
+  d.items.push_back({ItemClass::RadioButton, 654, "gesamte Zeichnung", 60, 18, 50, 10});
+  std::vector<int> commands;
+  ModalDialog model(d, [&](ModalDialog& dlg, DialogEvent ev, int id) {
+    if (ev == DialogEvent::Init) {
+      dlg.setChecked(653, true);
+      return true;
+    }
+    if (ev != DialogEvent::Command) return false;
+    commands.push_back(id);
+    if (id == 653 || id == 654) {
+      dlg.setChecked(653, id == 653);
+      dlg.setChecked(654, id == 654);
+    }
+    if (id == 1) dlg.end(dlg.checked(654) ? 2 : 1);
+    return true;
+  });
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    auto* a = dlg->findChild<QRadioButton*>("653");
+    auto* b = dlg->findChild<QRadioButton*>("654");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->isChecked());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+    QTest::mouseClick(b, Qt::LeftButton);  // a second click leaves it checked
+    EXPECT_TRUE(b->isChecked());
+    QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  QtResponder r;
+  EXPECT_EQ(r.runModal(model), 2);
+  EXPECT_EQ(commands, (std::vector<int>{654, 654, 1}));
 }
 
 TEST(QtMessageBoxes, ButtonsAndResultFollowTheStyle) {

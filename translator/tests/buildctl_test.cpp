@@ -62,7 +62,7 @@ class BuildCtlTest : public ::testing::Test {
     platform::SetProgramDirectory(dir);
     WorkFileHooks hooks;
     hooks.openDirectory = [this] { return dir; };
-    SETWORKFILEHOOKS(hooks);
+    SetWorkFileHooks(hooks);
     BuildCtlHooks b;
     b.getLayout = [this](Layout& l) { l = drawing.layout; };
     b.defParFile = [this](const std::string& base, bool, const Layout&, std::string& bytes) {
@@ -70,7 +70,7 @@ class BuildCtlTest : public ::testing::Test {
       bytes = "set";
       return 1;
     };
-    SETBUILDCTLHOOKS(b);
+    SetBuildCtlHooks(b);
     drawing.Block(10, "SPRUNG", 0, 1);
     drawing.Block(30, "IP_DAU", 1, 0);
     drawing.Line(40, 11, 31);
@@ -83,8 +83,8 @@ class BuildCtlTest : public ::testing::Test {
   void TearDown() override {
     Layout none;
     SETLAYOUT(none);
-    SETBUILDCTLHOOKS(BuildCtlHooks{});
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetBuildCtlHooks(BuildCtlHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     platform::SetProgramDirectory(keepProgramDir);
     for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
     ::rmdir(dir.c_str());
@@ -101,7 +101,7 @@ class BuildCtlTest : public ::testing::Test {
 
 TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
   Tool("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"");
-  EXPECT_EQ(COMPILE(CMD_BLMSIM), 1);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_EQ(defaultSets, std::vector<std::string>{dir + "LAY"});
   EXPECT_TRUE(platform::FileExists(dir + "LAY.LC"));
@@ -113,16 +113,16 @@ TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
 
   // Translated and unchanged: no second translation.
   platform::DeleteFile(dir + "LAY.LC");
-  EXPECT_EQ(DOSCOMPILE(CMD_DOSEXE), 1);
+  EXPECT_EQ(DOSCOMPILE(CMD_BUILD_DOSEXE), 1);
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_FALSE(platform::FileExists(dir + "LAY.LC"));
   EXPECT_EQ(ISDOSSIMCODE(), 1);
-  EXPECT_EQ(COMPILE(CMD_DOSEXE), 0) << "not a module command";
+  EXPECT_EQ(COMPILE(CMD_BUILD_DOSEXE), 0) << "not a module command";
   EXPECT_TRUE(responder.boxes.empty());
 }
 
 TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
-  EXPECT_EQ(COMPILE(CMD_SIMFUNC), 0);
+  EXPECT_EQ(COMPILE(CMD_BUILD_SIMFUNC), 0);
   EXPECT_EQ(ISDLLSIMCODE(), 0);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_NE(responder.boxes[0].text.find("NMK.COM"), std::string::npos);
@@ -130,18 +130,18 @@ TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
 
 TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
   Tool("sleep 30");
-  ASSERT_EQ(COMPILE(CMD_BLMSIM), 1);
+  ASSERT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
   platform::ProgramId first = LastMakeProgram();
-  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 0) << "the same LAY.DLL";
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 0) << "the same LAY.DLL";
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_NE(responder.boxes[0].text.find(dir + "LAY.DLL"), std::string::npos);
-  EXPECT_EQ(MAKEDOSEXE("LAY", CMD_DOSEXE), 1) << "another product";
+  EXPECT_EQ(MAKEDOSEXE("LAY", CMD_BUILD_DOSEXE), 1) << "another product";
   ::kill(static_cast<pid_t>(LastMakeProgram()), SIGTERM);
   platform::WaitProgram(LastMakeProgram());
   ::kill(static_cast<pid_t>(first), SIGTERM);
   platform::WaitProgram(first);
   Tool("exit 0");
-  EXPECT_EQ(MAKEWINDLL("LAY", CMD_SIMFUNC), 1) << "the first run has ended";
+  EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 1) << "the first run has ended";
   platform::WaitProgram(LastMakeProgram());
 }
 
@@ -152,7 +152,7 @@ TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   SETLAYOUT(copy);
   EXPECT_EQ(TRANSLATE(), 2);
   EXPECT_EQ(ISTRANSLATED(), 0);
-  EXPECT_EQ(COMPILE(CMD_BLMSIM), 0);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 0);
   EXPECT_EQ(ISDLLSIMCODE(), 0);
 }
 
@@ -171,7 +171,7 @@ class WorkFileSequenceTest : public BuildCtlTest {
     b.defParFileFits = [](const std::string& path, const Layout& l) {
       return platform::ReadWholeFile(path).value_or("?") == Ids(l);
     };
-    SETBUILDCTLHOOKS(b);
+    SetBuildCtlHooks(b);
     full.Block(10, "SPRUNG", 0, 1);
     full.Block(20, "PT1", 1, 1);
     full.Block(30, "IP_DAU", 1, 0);
@@ -183,7 +183,7 @@ class WorkFileSequenceTest : public BuildCtlTest {
     open("LAY");
   }
   void TearDown() override {
-    RELEASEWORKNAMES(dir);
+    ReleaseWorkNames(dir);
     BuildCtlTest::TearDown();
   }
   static std::string Ids(const Layout& l) {
@@ -247,15 +247,15 @@ TEST_F(WorkFileSequenceTest, EveryBuildOfAChangedDrawingFindsItsParameterSet) {
        "if [ -f \"$s${x:-.LPR}\" ] && [ -f \"$s.LSG\" ]; then r=found; else r=missing; fi\n"
        "echo \"$r $(basename \"$s\")\" >> \"$(dirname \"$0\")/builds\"");
   deleteBlock();
-  for (int id : {CMD_BLMSIM, CMD_DOSEXE, CMD_SIMFUNC, CMD_HOSTSIM, CMD_TARGOEXE}) {
+  for (int id : {CMD_BUILD_BLMSIM, CMD_BUILD_DOSEXE, CMD_BUILD_SIMFUNC, CMD_BUILD_HOSTSIM, CMD_BUILD_TARGO}) {
     SCOPED_TRACE(id);
-    int started = id == CMD_DOSEXE || id == CMD_TARGOEXE ? DOSCOMPILE(id) : COMPILE(id);
+    int started = id == CMD_BUILD_DOSEXE || id == CMD_BUILD_TARGO ? DOSCOMPILE(id) : COMPILE(id);
     ASSERT_EQ(started, 1);
     EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   }
   SAVENEWFILE(dir, "LAY", 0);
   SETLOADFILENAME("LAY", 0);
-  ASSERT_EQ(COMPILE(CMD_SIMFUNC), 1);
+  ASSERT_EQ(COMPILE(CMD_BUILD_SIMFUNC), 1);
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_EQ(read("builds"), "found TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound LAY\n");
   EXPECT_EQ(read("LAY.LPR"), "10,30,");
@@ -273,7 +273,7 @@ TEST_F(WorkFileSequenceTest, WorkNamesHeldByAnotherInstanceAreLeftAlone) {
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 341");
   EXPECT_NE(responder.boxes[0].text.find(dir), std::string::npos);
-  EXPECT_EQ(COMPILE(CMD_BLMSIM), 0);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 0);
   SAVENEWFILE(dir, "NEU", 1);
   DELWORKFILES();
   EXPECT_EQ(read("TMPFILE1.LC"), "other's");
@@ -285,9 +285,9 @@ TEST_F(WorkFileSequenceTest, WorkNamesHeldByAnotherInstanceAreLeftAlone) {
   responder.boxes.clear();
   EXPECT_EQ(TRANSLATE(), 1);
   EXPECT_EQ(read("TMPFILE1.LPR"), "10,30,");
-  EXPECT_TRUE(OWNSWORKNAMES(dir));
+  EXPECT_TRUE(OwnsWorkNames(dir));
   DELWORKFILES();
-  EXPECT_FALSE(OWNSWORKNAMES(dir));
+  EXPECT_FALSE(OwnsWorkNames(dir));
 }
 
 }  // namespace

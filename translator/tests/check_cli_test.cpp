@@ -33,7 +33,7 @@ class CheckCli : public ::testing::Test {
   std::string Save(const std::string& name, const Layout& layout) {
     std::string path = dir_ + "/" + name;
     platform::File f = platform::File::Create(path);
-    EXPECT_EQ(WRITESIGNATURE(f), 0);
+    EXPECT_EQ(WriteSignature(f), 0);
     EXPECT_EQ(WRITELAYOUT(f, layout), 0);
     f.close();
     return path;

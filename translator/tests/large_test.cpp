@@ -47,7 +47,7 @@ TEST(TableOrder, SortedTablesKeepTheOrderOfTheShellSort) {
       std::swap(a.id, b.id);
       std::swap(a.typ, b.typ);
     });
-    s_sort_nodetab();
+    tables::s_sort_nodetab();
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(t.nodes[i].id, want[i].id) << i;
       ASSERT_EQ(t.nodes[i].typ, want[i].typ) << i;
@@ -67,7 +67,7 @@ TEST(TableOrder, SortedTablesKeepTheOrderOfTheShellSort) {
     auto swapAll = [](element& a, element& b) { std::swap(a, b); };
     ReferenceShellSort(wantE, 0, first, swapAll);
     ReferenceShellSort(wantE, first, n - first, swapAll);
-    s_sort_elementtab();
+    tables::s_sort_elementtab();
     for (int i = 0; i < n; ++i) {
       ASSERT_EQ(t.elements[i].id, wantE[i].id) << i;
       ASSERT_EQ(t.elements[i].io_no, wantE[i].io_no) << i;

@@ -329,7 +329,7 @@ const InvalidCase kInvalid[] = {
        d.Line(43, 11, 15);
        d.Line(44, 15, 31);
      },
-     {M(15, tmsg::SYS_COMBINATION), M(21, tmsg::SYS_COMBINATION)}},
+     {M(15, tmsg::NODE_SUPPORT), M(21, tmsg::SYS_COMBINATION)}},
     {"two lines entering one macro output", true,
      [](DrawingBuilder& d) {
        d.Symbol(10, SYM_INPUT, 1);

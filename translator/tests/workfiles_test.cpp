@@ -33,19 +33,19 @@ class WorkFilesTest : public ::testing::Test {
     hooks.openDirectory = [this] { return openDir.empty() ? dir : openDir; };
     hooks.queryFreeParTab = [this] { ++parTabFreed; };
     hooks.isUsedMakro = [this](const std::string& path) { return usedMakros.count(path) > 0; };
-    SETWORKFILEHOOKS(hooks);
+    SetWorkFileHooks(hooks);
     INIT_DATAMOD();
     INIT_FILENEW();
     // The work files the tests put into the directory are this instance's.
-    ASSERT_TRUE(TAKEWORKNAMES(dir));
+    ASSERT_TRUE(TakeWorkNames(dir));
   }
   void TearDown() override {
-    RELEASEWORKNAMES(dir);
+    ReleaseWorkNames(dir);
     Layout l;
     GETONLYLAYOUTDAT(l);
     FREELAYOUT(l);
     INIT_DATAMOD();
-    SETWORKFILEHOOKS(WorkFileHooks{});
+    SetWorkFileHooks(WorkFileHooks{});
     std::system(("rm -rf '" + dir + "'").c_str());
   }
 
@@ -100,16 +100,16 @@ class WorkFilesTest : public ::testing::Test {
   // then made permanent, as the menu reset does.
   void translateLayout(const std::string& content) {
     if (GETLAYFILENAME() == TMPFILE_NAME) {
-      ASSERT_TRUE(TAKEWORKNAMES(dir));
+      ASSERT_TRUE(TakeWorkNames(dir));
     }
     if (ISCHANGEPAR(1) || !ISPARTABEXIST()) {
       write(GETLAYFILENAME() + ".LPR", content);
       SETCHANGEPAR(0);
       SETPARTABEXIST(1);
-    } else if (GETLAYFILENAME() != GETDEFPARNAME()) {
-      write(GETLAYFILENAME() + ".LPR", files()[GETDEFPARNAME() + ".LPR"]);  // the set as it was
+    } else if (GETLAYFILENAME() != GetDefParName()) {
+      write(GETLAYFILENAME() + ".LPR", files()[GetDefParName() + ".LPR"]);  // the set as it was
     }
-    SETDEFPARNAME(GETLAYFILENAME());
+    SetDefParName(GETLAYFILENAME());
     SETTEMPPARCHANGE(0);
     writeAll(GETLAYFILENAME(), {".LC", ".LST", ".LSG"}, content);
     SETLAYCFILE(1);
@@ -260,7 +260,7 @@ TEST_F(WorkFilesTest, SavingCases) {
     for (const std::string& n : names()) platform::DeleteFile(dir + n);
     writeAll("TEST", {".DLL", ".EXE", ".LST", ".LC", ".LSG", ".LPR", ".L01"}, "old");
     write("TMPFILE1.LC", "stale");
-    ASSERT_TRUE(TAKEWORKNAMES(dir));  // a leftover of this instance
+    ASSERT_TRUE(TakeWorkNames(dir));  // a leftover of this instance
     drawing(1, 0, 0);
     ASSERT_EQ(open("TEST", 0), FILEKIND_LAYOUT);
     c.before(*this);

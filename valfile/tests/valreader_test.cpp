@@ -1,0 +1,122 @@
+// The measured-value file reader against bytes built here.
+#include "valfile/valreader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "valfile/format.h"
+
+namespace {
+
+void Le(std::string& out, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+std::string Start(uint32_t sets) {
+  std::string out = "Windows Anwenderprogramm Varlo, Version 1.0, Me\xE1wertdatei";
+  out.push_back('\0');
+  out.append(100 - out.size(), ' ');
+  out += "\x1A";
+  out.push_back('\0');
+  Le(out, sets, 4);
+  return out;
+}
+
+// A header of pairs (or triples) of one type holding `count` tuples; the label is one letter.
+std::string Header(char label, uint8_t type, uint32_t count, bool pairs = true) {
+  std::string h;
+  Le(h, static_cast<uint8_t>(label), 4);
+  h.push_back(label);
+  h.append(32, '\0');
+  h.append(6, '\0');
+  h.append(128, '\0');
+  Le(h, count, 4);
+  h.append(33 + 33 + 6 + 6, '\0');
+  Le(h, type, 1);
+  Le(h, pairs ? 1 : 0, 2);
+  h.append(33 + 33, '\0');
+  Le(h, 15, 4);
+  if (!pairs) h.append(33, '\0');
+  h.append(pairs ? 40 : 60, '\0');
+  return h;
+}
+
+std::string I16(int a, int b) {
+  std::string s;
+  Le(s, static_cast<uint16_t>(a), 2);
+  Le(s, static_cast<uint16_t>(b), 2);
+  return s;
+}
+
+TEST(ValreaderTest, TuplesRotateOverTheSetsAndPassOverExhaustedOnes) {
+  // Sets A, B, C with 2, 0 and 1 tuples: the file holds A0, C0, A1.
+  std::string bytes = Start(3) + Header('A', 2, 2) + Header('B', 2, 0) + Header('C', 2, 1);
+  bytes += I16(10, 11) + I16(30, 31) + I16(12, 13);
+  valfile::MeasuredValueFile f;
+  ASSERT_EQ(valfile::ParseMeasuredValueFile(bytes, f), 0);
+  ASSERT_EQ(f.sets.size(), 3u);
+  EXPECT_STREQ(f.sets[0].header.strLabel, "A");
+  EXPECT_EQ(f.sets[0].value(0, 0), 10);
+  EXPECT_EQ(f.sets[0].value(1, 1), 13);
+  EXPECT_EQ(f.sets[1].raw.size(), 0u);
+  EXPECT_EQ(f.sets[2].value(0, 1), 31);
+  EXPECT_EQ(f.trailingBytes, 0u);
+}
+
+TEST(ValreaderTest, TriplesAndTextFieldsWithoutTheirNul) {
+  std::string h = Header('T', 8, 1, false);
+  std::memset(&h[4], 'x', 33);  // label without a NUL
+  std::string bytes = Start(1) + h;
+  for (double d : {1.0, 2.0, 3.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    Le(bytes, bits, 8);
+  }
+  valfile::MeasuredValueFile f;
+  ASSERT_EQ(valfile::ParseMeasuredValueFile(bytes, f), 0);
+  EXPECT_EQ(std::strlen(f.sets[0].header.strLabel), 32u);
+  EXPECT_EQ(f.sets[0].value(0, 2), 3);
+}
+
+TEST(ValreaderTest, RefusesWhatIsNotAWholeMeasuredValueFile) {
+  std::string good = Start(2) + Header('A', 2, 1) + Header('B', 2, 1) + I16(1, 2) + I16(3, 4);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string wrongText = good;
+  wrongText[10] = 'X';
+  std::string hugeCount = good;
+  hugeCount.replace(102, 4, std::string("\xff\xff\xff\xff", 4));
+  std::string hugeValues = good;
+  hugeValues.replace(106 + 171, 4, std::string("\xff\xff\xff\x7f", 4));
+  std::string badType = good;
+  badType[106 + 253] = 12;
+  const Case cases[] = {
+      {"empty", ""},
+      {"identification only", good.substr(0, 104)},
+      {"wrong identification", wrongText},
+      {"a set count the file cannot hold", hugeCount},
+      {"a header cut short", good.substr(0, 106 + 366 + 100)},
+      {"values cut short", good.substr(0, good.size() - 1)},
+      {"more values promised than held", hugeValues},
+      {"unsupported type", badType},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    valfile::MeasuredValueFile f;
+    EXPECT_EQ(valfile::ParseMeasuredValueFile(c.bytes, f), 13);
+    EXPECT_TRUE(f.sets.empty());
+  }
+  valfile::MeasuredValueFile f;
+  EXPECT_EQ(valfile::ParseMeasuredValueFile(good, f), 0);
+}
+
+TEST(ValreaderTest, AMissingFileGivesTheSystemsNumber) {
+  valfile::MeasuredValueFile f;
+  EXPECT_EQ(valfile::ReadMeasuredValueFile("/tmp/no-such-measured-value-file.DAT", f), 2);
+}
+
+}  // namespace

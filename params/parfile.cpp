@@ -12,12 +12,12 @@
 #include "messages/errorproc.h"
 #include "params/formfile.h"
 #include "platform/files.h"
-#include "translator/bytes.h"
-#include "translator/live.h"
+#include "platform/bytes.h"
+#include "editor/live.h"
 
 namespace {
 
-using tbytes::Reader;
+using platform::ByteReader;
 
 const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONEXCLAMATION;
 
@@ -37,7 +37,7 @@ std::string_view FieldAt(const std::vector<char>& fields, size_t width, size_t i
 // Every field of `count` fields of `width` bytes holds its NUL.
 bool FieldsTerminated(const std::vector<char>& fields, size_t width) {
   for (size_t off = 0; off + width <= fields.size(); off += width)
-    if (!tbytes::HasNul(fields.data() + off, width)) return false;
+    if (!platform::HasNul(fields.data() + off, width)) return false;
   return true;
 }
 
@@ -59,20 +59,20 @@ void PutTexts(std::string& out, const std::vector<char>& fields, size_t count, s
 }
 
 void PutTabHead(std::string& out, const ParTabHead& h) {
-  tbytes::PutU16(out, h.All);
-  tbytes::PutU16(out, h.kcnt);
-  tbytes::PutI32(out, h.kid);
+  platform::PutU16(out, h.All);
+  platform::PutU16(out, h.kcnt);
+  platform::PutI32(out, h.kid);
   PutText(out, h.tabext, BLM_TABEXT_SIZE);
   PutText(out, h.tabname, BLM_TABNAME_SIZE);
 }
 
-bool ReadTabHead(Reader& r, ParTabHead& h) {
+bool ReadTabHead(ByteReader& r, ParTabHead& h) {
   return r.u16(h.All) && r.u16(h.kcnt) && r.i32(h.kid) && r.bytes(h.tabext, BLM_TABEXT_SIZE) &&
-         r.bytes(h.tabname, BLM_TABNAME_SIZE) && tbytes::HasNul(h.tabext, BLM_TABEXT_SIZE) &&
-         tbytes::HasNul(h.tabname, BLM_TABNAME_SIZE);
+         r.bytes(h.tabname, BLM_TABNAME_SIZE) && platform::HasNul(h.tabext, BLM_TABEXT_SIZE) &&
+         platform::HasNul(h.tabname, BLM_TABNAME_SIZE);
 }
 
-bool ReadFields(Reader& r, std::vector<char>& fields, size_t count, size_t width) {
+bool ReadFields(ByteReader& r, std::vector<char>& fields, size_t count, size_t width) {
   fields.assign(count * width, '\0');
   return count == 0 || r.bytes(fields.data(), fields.size());
 }
@@ -91,17 +91,17 @@ bool SetParField(char* field, size_t width, std::string_view text) {
 
 std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
   std::string out;
-  tbytes::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
+  platform::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
   PutText(out, comment, PARCOMMENT_LEN);
   ParTabHead head0{};
   if (!table.heads.empty()) head0 = table.heads[0];
   PutTabHead(out, head0);
   for (const ParSetEntry& e : table.entries) {
-    tbytes::PutI32(out, e.rhd.kid);
-    tbytes::PutU16(out, e.rhd.ktyp);
-    tbytes::PutU16(out, e.rhd.ParTabNr);
-    tbytes::PutU16(out, e.rhd.pcnt);
-    tbytes::PutU16(out, e.rhd.icnt);
+    platform::PutI32(out, e.rhd.kid);
+    platform::PutU16(out, e.rhd.ktyp);
+    platform::PutU16(out, e.rhd.ParTabNr);
+    platform::PutU16(out, e.rhd.pcnt);
+    platform::PutU16(out, e.rhd.icnt);
     PutText(out, e.rhd.name, BLM_NAME_SIZE);
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
       PutText(out, e.AbtastText, PARABTAST_LEN);
@@ -122,10 +122,10 @@ int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTa
   table = ParTable{};
   if (bytes.size() < PARFILE_KENNUNG_LEN || std::memcmp(bytes.data(), PARFILE_KENNUNG, PARFILE_KENNUNG_LEN) != 0)
     return Invalid();
-  Reader r(bytes, PARFILE_KENNUNG_LEN);
+  ByteReader r(bytes, PARFILE_KENNUNG_LEN);
   ParTable t;
   ParTabHead head0{};
-  if (!r.bytes(comment, PARCOMMENT_LEN) || !tbytes::HasNul(comment, PARCOMMENT_LEN) || !ReadTabHead(r, head0))
+  if (!r.bytes(comment, PARCOMMENT_LEN) || !platform::HasNul(comment, PARCOMMENT_LEN) || !ReadTabHead(r, head0))
     return Invalid();
   uint16_t kcnt = head0.kcnt;
   head0.All = 0;
@@ -133,14 +133,14 @@ int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTa
   t.heads.push_back(head0);
   for (uint16_t i = 0; i < kcnt; ++i) {
     ParSetEntry e;
-    if (!r.i32(e.rhd.kid) || !r.u16(e.rhd.ktyp) || !r.u16(e.rhd.ParTabNr) || !r.u16(e.rhd.pcnt) ||
-        !r.u16(e.rhd.icnt) || !r.bytes(e.rhd.name, BLM_NAME_SIZE) || !tbytes::HasNul(e.rhd.name, BLM_NAME_SIZE))
+    if (!r.i32(e.rhd.kid) || !r.u16(e.rhd.ktyp) || !r.u16(e.rhd.ParTabNr) || !r.u16(e.rhd.pcnt) || !r.u16(e.rhd.icnt) ||
+        !r.bytes(e.rhd.name, BLM_NAME_SIZE) || !platform::HasNul(e.rhd.name, BLM_NAME_SIZE))
       return Invalid();
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
       // The counts are checked against what is left before anything is allocated for them.
       size_t need = PARABTAST_LEN + size_t{e.rhd.pcnt} * (PARWERT_LEN + PARNAME_LEN) + size_t{e.rhd.icnt} * PARWERT_LEN;
       if (r.left() < need) return Invalid();
-      if (!r.bytes(e.AbtastText, PARABTAST_LEN) || !tbytes::HasNul(e.AbtastText, PARABTAST_LEN) ||
+      if (!r.bytes(e.AbtastText, PARABTAST_LEN) || !platform::HasNul(e.AbtastText, PARABTAST_LEN) ||
           !ReadFields(r, e.Werte, e.rhd.pcnt, PARWERT_LEN) || !ReadFields(r, e.Names, e.rhd.pcnt, PARNAME_LEN) ||
           !ReadFields(r, e.InWerte, e.rhd.icnt, PARWERT_LEN))
         return Invalid();

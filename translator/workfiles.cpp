@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -514,9 +513,7 @@ int CHANGEWORKDIR(const std::string& path) {
 }
 
 int copyfile(const std::string& source, const std::string& target) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (source == target || fs::equivalent(source, target, ec)) return platform::SYSERR_ACCESS_DENIED;
+  if (source == target || platform::IsSameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
   platform::File in = platform::File::Open(source);
   if (!in) return platform::FileError();
   int64_t length = in.size();
@@ -547,8 +544,7 @@ int copyfile(const std::string& source, const std::string& target) {
   in.close();
   if (!out.close() && !err) err = platform::FileError();
   if (!err) {
-    fs::perms mode = fs::status(source, ec).permissions();
-    if (!ec) fs::permissions(target, mode, ec);
+    platform::CopyFileMode(source, target);
     return 0;
   }
   // A half-written copy must not pass for the file.
@@ -556,12 +552,7 @@ int copyfile(const std::string& source, const std::string& target) {
   return err;
 }
 
-void DeleteExt(std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot >= start) path.erase(dot);
-}
+void DeleteExt(std::string& path) { path = platform::WithoutExtension(path); }
 
 // ---- Plain accessors ---------------------------------------------------------------------------
 

@@ -316,6 +316,8 @@ void OnInfo(ModalDialog& dialog) {
 bool FileDialogProc(ModalDialog& dialog, DialogEvent event, int id) {
   switch (event) {
     case DialogEvent::Init: InitFileDialog(dialog); return true;
+    case DialogEvent::FocusGained:
+    case DialogEvent::Scroll: return false;
     case DialogEvent::FocusLost:
     case DialogEvent::EditChanged: UpdateButtons(dialog); return true;
     case DialogEvent::SelectionChanged: {

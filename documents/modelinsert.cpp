@@ -211,6 +211,8 @@ bool DlgProcModelInsert(ModalDialog& dlg, DialogEvent event, int id) {
       if (id == IDC_LIBLIST) SelectedFileChanged(dlg);
       return true;
     case DialogEvent::FocusLost:
+    case DialogEvent::FocusGained:
+    case DialogEvent::Scroll:
     case DialogEvent::EditChanged: return false;
     case DialogEvent::Command: break;
   }

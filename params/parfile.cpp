@@ -189,6 +189,8 @@ int READPARTAB(const std::string& path, char (&comment)[PARCOMMENT_LEN], ParTabl
       ERRORPROC(nullptr, MSG_INVALID_FILE, kBoxStyle, path.c_str());
       return -1;
     }
+    for (ParSetEntry& e : table.entries)
+      if (e.rhd.ktyp == BLM_KTYP_BLOCK) NormaliseAbtastText(e.AbtastText);
   } catch (const std::bad_alloc&) {
     table = ParTable{};
     ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
@@ -218,6 +220,72 @@ void SORT_PARAMTAB(ParTable& table) {
       for (size_t j = i; j >= gap && e[j - gap].rhd.kid > e[j].rhd.kid; j -= gap) std::swap(e[j - gap], e[j]);
 }
 
+ParSetEntry EntryFromFormular(uint16_t kid) {
+  FormularRecord& f = FormFile().Formular;
+  ParSetEntry e;
+  e.rhd.kid = kid;
+  e.rhd.ktyp = BLM_KTYP_BLOCK;
+  e.rhd.ParTabNr = 0;
+  e.rhd.pcnt = f.pcnt;
+  e.rhd.icnt = f.icnt;
+  std::memcpy(e.rhd.name, f.name, BLM_NAME_SIZE);
+  e.rhd.name[BLM_NAME_SIZE - 1] = '\0';
+  std::memcpy(e.AbtastText, f.AbtastText, PARABTAST_LEN);
+  e.AbtastText[PARABTAST_LEN - 1] = '\0';
+  NormaliseAbtastText(e.AbtastText);
+  e.Names = std::move(f.Names);
+  e.Werte = std::move(f.Werte);
+  e.InWerte = std::move(f.InWerte);
+  e.Names.resize(size_t{f.pcnt} * PARNAME_LEN, '\0');
+  e.Werte.resize(size_t{f.pcnt} * PARWERT_LEN, '\0');
+  e.InWerte.resize(size_t{f.icnt} * PARWERT_LEN, '\0');
+  f.Names.clear();
+  f.Werte.clear();
+  f.InWerte.clear();
+  return e;
+}
+
+int AddMakroParEntry(ParTable& t, const MakroStruct& m, const DefParHooks& hooks) {
+  std::string name(FieldText(m.info.MakroName));
+  std::string tabname = platform::JoinPath(std::string(FieldText(m.info.MakroFileDir)), name);
+  std::string setPath = tabname + ".MPR";
+  if (!platform::FileExists(platform::ResolveCaseInsensitive(setPath))) {
+    int err = platform::FileError();
+    if (err == 0) err = MSG_FILE_NOT_FOUND;
+    ERRORPROC(nullptr, static_cast<uint16_t>(err), kBoxStyle, setPath.c_str());
+    if (hooks.selectObject) hooks.selectObject(m.info.ID);
+    return 0;
+  }
+  ParTabHead h{};
+  h.kid = m.info.ID;
+  SetParField(h.tabext, BLM_TABEXT_SIZE, ".MPR");
+  if (!SetParField(h.tabname, BLM_TABNAME_SIZE, tabname)) {
+    ERRORPROC(nullptr, MSG_PATH_NOT_FOUND, kBoxStyle, tabname.c_str());
+    return 0;
+  }
+  if (t.heads.empty() || t.heads.size() > UINT16_MAX) return 0;
+  ParSetEntry e;
+  e.rhd.kid = m.info.ID;
+  e.rhd.ktyp = BLM_KTYP_MACRO;
+  e.rhd.ParTabNr = static_cast<uint16_t>(t.heads.size());
+  SetParField(e.rhd.name, BLM_NAME_SIZE, name);
+  t.heads.push_back(h);
+  t.entries.push_back(std::move(e));
+  return 1;
+}
+
+void NormaliseAbtastText(char (&abtast)[PARABTAST_LEN]) {
+  // The simulation divides by the sampling multiple: anything that is not a whole number of at
+  // least 1 is taken as 1.
+  long v = 0;
+  bool digits = abtast[0] != '\0';
+  for (size_t i = 0; i < PARABTAST_LEN && abtast[i] != '\0'; ++i) {
+    if (abtast[i] < '0' || abtast[i] > '9') digits = false;
+    else v = v * 10 + (abtast[i] - '0');
+  }
+  if (!digits || v < 1) SetParField(abtast, PARABTAST_LEN, "1");
+}
+
 int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                      ParTable& table) {
   table = ParTable{};
@@ -241,55 +309,11 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
       return 0;
     }
     if (ReadFormularImage(forms) != 1) return 0;  // it showed its message
-    FormularRecord& f = FormFile().Formular;
-    ParSetEntry e;
-    e.rhd.kid = m->info.ID;
-    e.rhd.ktyp = BLM_KTYP_BLOCK;
-    e.rhd.ParTabNr = 0;
-    e.rhd.pcnt = f.pcnt;
-    e.rhd.icnt = f.icnt;
-    std::memcpy(e.rhd.name, f.name, BLM_NAME_SIZE);
-    e.rhd.name[BLM_NAME_SIZE - 1] = '\0';
-    std::memcpy(e.AbtastText, f.AbtastText, PARABTAST_LEN);
-    e.AbtastText[PARABTAST_LEN - 1] = '\0';
-    e.Names = std::move(f.Names);
-    e.Werte = std::move(f.Werte);
-    e.InWerte = std::move(f.InWerte);
-    e.Names.resize(size_t{f.pcnt} * PARNAME_LEN, '\0');
-    e.Werte.resize(size_t{f.pcnt} * PARWERT_LEN, '\0');
-    e.InWerte.resize(size_t{f.icnt} * PARWERT_LEN, '\0');
-    f.Names.clear();
-    f.Werte.clear();
-    f.InWerte.clear();
-    t.entries.push_back(std::move(e));
+    t.entries.push_back(EntryFromFormular(m->info.ID));
   }
 
-  for (MakroStruct* m : LiveList<MakroStruct>(layout.hMakroFirst)) {
-    std::string name(FieldText(m->info.MakroName));
-    std::string tabname = platform::JoinPath(std::string(FieldText(m->info.MakroFileDir)), name);
-    std::string setPath = tabname + ".MPR";
-    if (!platform::FileExists(platform::ResolveCaseInsensitive(setPath))) {
-      int err = platform::FileError();
-      if (err == 0) err = MSG_FILE_NOT_FOUND;
-      ERRORPROC(nullptr, static_cast<uint16_t>(err), kBoxStyle, setPath.c_str());
-      if (hooks.selectObject) hooks.selectObject(m->info.ID);
-      return 0;
-    }
-    ParTabHead h{};
-    h.kid = m->info.ID;
-    SetParField(h.tabext, BLM_TABEXT_SIZE, ".MPR");
-    if (!SetParField(h.tabname, BLM_TABNAME_SIZE, tabname)) {
-      ERRORPROC(nullptr, MSG_PATH_NOT_FOUND, kBoxStyle, tabname.c_str());
-      return 0;
-    }
-    ParSetEntry e;
-    e.rhd.kid = m->info.ID;
-    e.rhd.ktyp = BLM_KTYP_MACRO;
-    e.rhd.ParTabNr = static_cast<uint16_t>(t.heads.size());
-    SetParField(e.rhd.name, BLM_NAME_SIZE, name);
-    t.heads.push_back(h);
-    t.entries.push_back(std::move(e));
-  }
+  for (MakroStruct* m : LiveList<MakroStruct>(layout.hMakroFirst))
+    if (AddMakroParEntry(t, *m, hooks) != 1) return 0;
   t.heads[0].All = static_cast<uint16_t>(t.heads.size() - 1);
   t.heads[0].kcnt = static_cast<uint16_t>(t.entries.size());
   SORT_PARAMTAB(t);

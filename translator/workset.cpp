@@ -6,7 +6,9 @@ WorkFileBatch::~WorkFileBatch() { discard(); }
 
 bool WorkFileBatch::add(const std::string& path, const std::string& bytes) {
   std::string temporary;
-  if (!platform::WriteTemporaryFile(path, bytes, temporary)) {
+  platform::File f = platform::File::CreateTemporaryFor(path, &temporary);
+  if (!f || !f.write(bytes.data(), bytes.size()) || !f.finish(false)) {
+    if (!temporary.empty()) platform::DiscardTemporary(temporary);
     failed_ = path;
     return false;
   }
@@ -19,9 +21,7 @@ bool WorkFileBatch::commit() {
     if (!platform::ReplaceFile(entries_[i].temporary, entries_[i].path)) {
       failed_ = entries_[i].path;
       entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(i));
-      int err = platform::FileError();
       discard();
-      platform::SetFileError(err);
       return false;
     }
   }
@@ -30,6 +30,6 @@ bool WorkFileBatch::commit() {
 }
 
 void WorkFileBatch::discard() {
-  for (const Entry& e : entries_) platform::DeleteFile(e.temporary);
+  for (const Entry& e : entries_) platform::DiscardTemporary(e.temporary);
   entries_.clear();
 }

@@ -5,6 +5,7 @@
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
 #include "platform/filelock.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
@@ -168,13 +169,26 @@ MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int 
   return c;
 }
 
+bool DocumentNameRefused(const std::string& name) {
+  // The work name is the system's own; every other name comes from a file and is checked.
+  if (name.empty() || name == TMPFILE_NAME) return false;
+  int error = platform::DocumentBaseNameError(name);
+  if (error == 0) return false;
+  ERRORPROC(WorkFileHooksInUse().owner, static_cast<uint16_t>(error), platform::BOX_OK | platform::BOX_ICONEXCLAMATION,
+            name.c_str());
+  return true;
+}
+
 int MAKEWINDLL(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
 }
 int MAKEDOSEXE(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
 }
 int MAKEMAKROOBJ(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, true, GETPARTABEXT()));
 }
 
@@ -189,6 +203,7 @@ int TRANSLATE() {
   WorkFileBatch batch;
   bool rebuilt = false;
   if (kind == FILEKIND_LAYOUT) {
+    if (DocumentNameRefused(GETLOADFILENAME())) return 0;
     const std::string work = GETLAYFILENAME();
     std::string parName;
     GETPARFILENAME(parName, 1);
@@ -218,6 +233,7 @@ int TRANSLATE() {
   } else {
     std::string name;
     if (!GETMAKROFILENAME(name)) return 0;
+    if (DocumentNameRefused(name)) return 0;
     if (UsedMakroRefuses(dir + name)) return -1;
     if (!DefaultSet(dir + name, dir + name, false, layout, batch, rebuilt) || !s_commit_files(batch)) return 0;
     if (rebuilt) DefaultSetWritten();

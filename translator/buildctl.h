@@ -50,14 +50,17 @@ struct BuildCtlHooks {
 void SetBuildCtlHooks(const BuildCtlHooks& hooks);
 
 // -1 nothing translatable (or the macro may not be translated); 0 the default parameter set
-// could not be written or the macro has no name; 1 translated; 2 the translation failed (after
+// could not be written, the macro has no name, the document's name breaks the file-name rules
+// or another instance holds the work names; 1 translated; 2 the translation failed (after
 // its messages).
 int TRANSLATE();
 // 1 the make tool was started; -1 a macro that may not be rebuilt; 0 nothing started.
 int COMPILE(int id);
 int DOSCOMPILE(int id);
 // 1 started, 0 not started (after a message). `name` is the document's name without extension;
-// the directory is the open directory.
+// the directory is the open directory. A document name that breaks the file-name rules is
+// refused (message 12 or 16 with the name): it goes into generated text.
+bool DocumentNameRefused(const std::string& name);
 int MAKEWINDLL(const std::string& name, int id);
 int MAKEDOSEXE(const std::string& name, int id);
 int MAKEMAKROOBJ(const std::string& name, int id);

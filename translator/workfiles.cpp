@@ -18,10 +18,7 @@ WorkFileHooks g_hooks;
 // The directories whose work names this instance holds, with their locks.
 std::map<std::string, platform::FileLock> g_workNames;
 
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
+using platform::WithSlash;
 
 // Work-file extensions of the two kinds of document, besides the numbered parameter sets. The
 // ".EXE" is a product the engineer keeps: it is carried along at saving but never deleted here.

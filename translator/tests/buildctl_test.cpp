@@ -147,6 +147,20 @@ TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
   platform::WaitProgram(LastMakeProgram());
 }
 
+TEST_F(BuildCtlTest, ADocumentNameThatBreaksTheRulesIsNeitherTranslatedNorBuilt) {
+  Tool("touch \"$(dirname \"$0\")/started\"");
+  SETLOADFILENAME("A\";B", 0);
+  EXPECT_EQ(TRANSLATE(), 0);
+  EXPECT_EQ(MAKEWINDLL("A\";B", CMD_BUILD_BLMSIM), 0);
+  EXPECT_EQ(MAKEMAKROOBJ("TMPFILE0", CMD_BUILD_BLMSIM), 0);
+  ASSERT_EQ(responder.boxes.size(), 3u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 12");
+  EXPECT_NE(responder.boxes[0].text.find("A\";B"), std::string::npos);
+  EXPECT_EQ(responder.boxes[2].caption, "ZEDRIX  - 16");
+  EXPECT_TRUE(defaultSets.empty());
+  EXPECT_EQ(platform::ListDirectory(dir), std::vector<std::string>{"NMK.COM"});
+}
+
 TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   Tool("exit 0");
   drawing.Block(50, "PT1", 1, 1);  // a model fed by nothing

@@ -14,7 +14,7 @@
 #include "editor/modelbmps.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
-#include "translator/live.h"
+#include "editor/live.h"
 #include "translator/order.h"
 #include "translator/translator.h"
 

@@ -3,8 +3,6 @@
 // FILE.LST, FILE.LSG, FILE.LPR).
 #include "cli/cmd_translate.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "messages/errorproc.h"
@@ -27,10 +25,7 @@ std::string g_openDir;
 
 int OpenForTranslating(const std::string& path) {
   std::string full = path;
-  if (full.empty() || full[0] != '/') {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) full = platform::JoinPath(cwd, path);
-  }
+  if (full.empty() || full[0] != '/') full = platform::JoinPath(platform::CurrentDirectory(), path);
   Layout loaded;
   if (int exit = LoadDrawing(full, loaded)) return exit;
   SETLAYOUT(loaded);
@@ -38,9 +33,9 @@ int OpenForTranslating(const std::string& path) {
   INIT_PARAM();
 
   g_openDir = platform::DirectoryOf(full);
-  std::string name = platform::FileNameOf(full);
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  // A name that is all extension keeps it: it is the only name there is.
+  std::string name = platform::StemOf(full);
+  if (name.empty()) name = platform::FileNameOf(full);
 
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.openDirectory = [] { return g_openDir; };

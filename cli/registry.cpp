@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
-#include <cctype>
-
+#include "platform/paths.h"
 #include "platform/textcodec.h"
 
 namespace cli {
@@ -28,12 +27,8 @@ int UsageError(const Invocation& inv, const std::string& text, const char* usage
 }
 
 std::string UpperExtension(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
+  std::string ext = platform::ExtensionOf(path);
+  return ext.empty() ? ext : platform::UpperCase(ext.substr(1));
 }
 
 std::string JsonString(const std::string& bytes) {

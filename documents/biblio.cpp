@@ -32,12 +32,12 @@ class Tokens {
 constexpr std::string_view kSeparators = " \t,";
 constexpr std::string_view kValueSeparators = " \t,=";
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::UpperCase;
 
 bool IsKeyword(std::string_view token, std::string_view keyword) {
   if (token.size() != keyword.size()) return false;
   for (size_t i = 0; i < token.size(); ++i)
-    if (Upper(token[i]) != keyword[i]) return false;
+    if (UpperCase(token[i]) != keyword[i]) return false;
   return true;
 }
 
@@ -79,9 +79,7 @@ std::string BlockName(std::string_view line) {
   std::string_view token = t.next(kSeparators);
   token = token.substr(0, token.find('.'));
   token = token.substr(0, BLOCKNAME_MAX);
-  std::string name(token);
-  for (char& c : name) c = Upper(c);
-  return name;
+  return UpperCase(std::string(token));
 }
 
 LineKind Classify(std::string_view line) {
@@ -110,7 +108,7 @@ bool ParsePinLine(std::string_view line, PinTemplate& pin) {
   uint8_t n = DecimalModulo256(number);
   if (n > PIN_NUMBER_MAX) return false;
   uint8_t side;
-  switch (Upper(place[0])) {
+  switch (UpperCase(place[0])) {
     case 'L': side = 0; break;
     case 'R': side = 1; break;
     case 'T': side = 2; break;

@@ -1,9 +1,6 @@
 #include "documents/docman.h"
 
-#include <cctype>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
@@ -25,36 +22,12 @@ constexpr int kDlgNew = 2;
 
 constexpr unsigned kInfo = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
-
-// Position of the extension's dot in the last component, npos when the name has none.
-size_t ExtensionDot(const std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string::npos;
-  return dot;
-}
-
-std::string ExtensionOf(const std::string& path) {
-  size_t dot = ExtensionDot(path);
-  return dot == std::string::npos ? std::string() : Upper(path.substr(dot));
-}
+// The extension of a document path in upper case, as the rules compare it.
+std::string UpperExtension(const std::string& path) { return platform::UpperCase(platform::ExtensionOf(path)); }
 
 // The base name the work-file state knows the document by: the last component without its
 // extension, upper case.
-std::string BaseNameOf(const std::string& path) {
-  std::string name = platform::FileNameOf(path);
-  size_t dot = name.rfind('.');
-  return Upper(dot == std::string::npos ? name : name.substr(0, dot));
-}
+std::string BaseNameOf(const std::string& path) { return platform::UpperCase(platform::StemOf(path)); }
 
 bool IsDocumentExtension(const std::string& ext) { return ext == ".LAY" || ext == ".MAK"; }
 
@@ -73,14 +46,6 @@ void Message(platform::WindowHandle owner, uint16_t kind, const std::string& pat
 void FileErrorMessage(platform::WindowHandle owner, const std::string& path) {
   int err = platform::FileError();
   Message(owner, static_cast<uint16_t>(err > 0 ? err : MSG_INVALID_FILE), path);
-}
-
-// Adds owner write permission; false and the file error set when that fails.
-bool MakeWritable(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
-  if (ec) platform::SetFileError(platform::SystemErrorFromErrno(ec.value()));
-  return !ec;
 }
 
 void ShowTitle(platform::WindowHandle owner) {
@@ -212,7 +177,7 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   // A drawing with symbols is a macro whatever its name says; telling the work-file state so
   // keeps it from asking for a macro name the document already has.
   SETKINDOFFILE(1);
-  SETLOADFILENAME(BaseNameOf(path), (ExtensionOf(path) == ".MAK" || hasSymbols) ? 1 : 0);
+  SETLOADFILENAME(BaseNameOf(path), (UpperExtension(path) == ".MAK" || hasSymbols) ? 1 : 0);
   FIND_SIMFILES(SETKINDOFFILE(0));
   return 0;
 }
@@ -221,16 +186,16 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
 // writable. false when a step failed (the message was shown).
 bool MakeBackup(platform::WindowHandle owner, const std::string& target, const std::string& backup) {
   if (platform::FileExists(backup)) {
-    if (!MakeWritable(backup) || !platform::DeleteFile(backup)) {
+    if (!platform::MakeWritable(backup) || !platform::DeleteFile(backup)) {
       FileErrorMessage(owner, backup);
       return false;
     }
   }
-  if (!MakeWritable(target) || !platform::RenameFile(target, backup)) {
+  if (!platform::MakeWritable(target) || !platform::RenameFile(target, backup)) {
     FileErrorMessage(owner, target);
     return false;
   }
-  if (!MakeWritable(backup)) {
+  if (!platform::MakeWritable(backup)) {
     FileErrorMessage(owner, backup);
     return false;
   }
@@ -261,11 +226,7 @@ int WriteDocumentFile(const std::string& target, const Layout& layout) {
 // Puts a backup back in place of a document file that could not be written, read-only again.
 void RestoreBackup(const std::string& backup, const std::string& target) {
   if (!platform::RenameFile(backup, target)) return;
-  std::error_code ec;
-  std::filesystem::permissions(target,
-                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove, ec);
+  platform::MakeReadOnly(target);
 }
 
 void SetAllSaveStates(MakroStruct* first, uint8_t state) {
@@ -285,7 +246,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
     return -1;
   }
   const char* required = isMakro ? ".MAK" : ".LAY";
-  const bool extensionDiffers = ExtensionOf(g_doc.currentPath) != required;
+  const bool extensionDiffers = UpperExtension(g_doc.currentPath) != required;
 
   std::string target = g_doc.currentPath;
   if (saveAs || g_doc.untitled || extensionDiffers) {
@@ -294,7 +255,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
     std::string chosen;
     int rc = FileDialog(owner, chosen, g_doc.saveDir, isMakro ? FILEDLG_SAVE_MAKRO : FILEDLG_SAVE_LAYOUT, proposed);
     if (rc != kDlgExisting && rc != kDlgNew) return -1;
-    if (ExtensionOf(chosen) != required) {
+    if (UpperExtension(chosen) != required) {
       Message(owner, MSG_BAD_EXTENSION, chosen);
       return -1;
     }
@@ -379,7 +340,7 @@ int DeleteDocument(platform::WindowHandle owner) {
     Message(owner, MSG_FILE_NOT_FOUND, path);
     return -1;
   }
-  if (!IsDocumentExtension(ExtensionOf(path))) {
+  if (!IsDocumentExtension(UpperExtension(path))) {
     Message(owner, MSG_BAD_EXTENSION, path);
     return -1;
   }
@@ -405,7 +366,7 @@ int DeleteDocument(platform::WindowHandle owner) {
 
   // The usage entries go only once the file is really gone, so a failed delete leaves the
   // registries describing the files that are there.
-  if (!MakeWritable(path) || !platform::DeleteFile(path)) {
+  if (!platform::MakeWritable(path) || !platform::DeleteFile(path)) {
     FileErrorMessage(owner, path);
     return -1;
   }
@@ -434,7 +395,7 @@ DocManHooks& DocManHooksInUse() { return g_hooks; }
 
 void INIT_FILEMAN(platform::WindowHandle mainWindow) {
   g_doc = DocManState{};
-  g_doc.startDir = WithSlash(platform::ProgramDirectory());
+  g_doc.startDir = platform::WithSlash(platform::ProgramDirectory());
   g_doc.openDir = g_doc.saveDir = g_doc.deleteDir = g_doc.startDir;
   ShowTitle(mainWindow);
 }
@@ -465,7 +426,7 @@ int FILEOPEN(platform::WindowHandle mainWindow) {
     if (ERRORPROC(mainWindow, MSG_CREATE_NEW_FILE, platform::BOX_YESNO | platform::BOX_ICONQUESTION, path.c_str()) !=
         platform::BUTTON_YES)
       return -1;
-    if (!IsDocumentExtension(ExtensionOf(path))) {
+    if (!IsDocumentExtension(UpperExtension(path))) {
       Message(mainWindow, MSG_BAD_EXTENSION, path);
       return -1;
     }
@@ -475,14 +436,12 @@ int FILEOPEN(platform::WindowHandle mainWindow) {
 
 int OpenDocumentPath(platform::WindowHandle mainWindow, const std::string& requested) {
   return Guarded(mainWindow, [&] {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(requested, ec);
-    std::string path = platform::ResolveCaseInsensitive(ec ? requested : full.lexically_normal().string());
+    std::string path = platform::ResolveCaseInsensitive(platform::AbsolutePath(requested));
     if (!platform::FileExists(path)) {
       Message(mainWindow, MSG_FILE_NOT_FOUND, path);
       return -1;
     }
-    if (!IsDocumentExtension(ExtensionOf(path))) {
+    if (!IsDocumentExtension(UpperExtension(path))) {
       Message(mainWindow, MSG_BAD_EXTENSION, path);
       return -1;
     }
@@ -512,8 +471,10 @@ int FILEEXIT(platform::WindowHandle mainWindow) {
 }
 
 std::string GETFILEOPENDIR() { return g_doc.openDir; }
-void SETFILEOPENDIR(const std::string& directory) { g_doc.openDir = WithSlash(directory); }
-std::string GETSTARTDIR() { return g_doc.startDir.empty() ? WithSlash(platform::ProgramDirectory()) : g_doc.startDir; }
+void SETFILEOPENDIR(const std::string& directory) { g_doc.openDir = platform::WithSlash(directory); }
+std::string GETSTARTDIR() {
+  return g_doc.startDir.empty() ? platform::WithSlash(platform::ProgramDirectory()) : g_doc.startDir;
+}
 
 std::string DocumentTitle() { return "ZEDRIX - " + g_doc.currentPath; }
 

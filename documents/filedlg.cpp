@@ -1,9 +1,6 @@
 #include "documents/filedlg.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <filesystem>
 #include <new>
 
 #include "messages/errorproc.h"
@@ -25,44 +22,18 @@ constexpr const char* kForbidden = "\\|<>[]+=;:,\"";
 constexpr const char* kLayoutPattern = "*.LAY";
 constexpr const char* kMakroPattern = "*.MAK";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using platform::ExtensionOf;
+using platform::NormalDirectory;
+using platform::UpperCase;
 
-// A directory followed by one '/' (the root keeps its only one).
-std::string WithSlash(const std::string& dir) {
-  if (!dir.empty() && dir.back() == '/') return dir;
-  return dir + '/';
-}
-
-// The absolute, lexically normalised form of `dir` (relative to `base`), without a trailing '/'
-// except for the root. Symbolic links are kept as they are: the directory is the one the user
-// named.
-std::string FullDirectory(const std::string& dir, const std::string& base) {
-  std::filesystem::path p(dir);
-  if (p.is_relative()) p = std::filesystem::path(WithSlash(base)) / p;
-  std::string s = p.lexically_normal().string();
-  while (s.size() > 1 && s.back() == '/') s.pop_back();
-  return s.empty() ? "/" : s;
-}
-
-// The extension of a file name or pattern, from the last '.' of its last component ("" if none).
-std::string ExtensionOf(const std::string& name) {
-  size_t slash = name.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot < start) return std::string();
-  return name.substr(dot);
-}
+// A directory of the dialog followed by one '/'; no directory yet is the root.
+std::string DirectoryWithSlash(const std::string& dir) { return dir.empty() ? "/" : platform::WithSlash(dir); }
 
 // '*' and '?' matched without regard to case, as the file list shows the names.
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
   size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' ||
-                               std::toupper(static_cast<unsigned char>(pattern[p])) ==
-                                   std::toupper(static_cast<unsigned char>(name[n])))) {
+    if (p < pattern.size() && (pattern[p] == '?' || UpperCase(pattern[p]) == UpperCase(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -94,11 +65,7 @@ int ISEXISTINGFILE(const std::string& path) {
 }
 
 void CHANGEEXTENSION(std::string& path, const std::string& newExtension) {
-  size_t slash = path.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot >= start) path.erase(dot);
-  path += newExtension;
+  path = platform::WithoutExtension(path) + newExtension;
 }
 
 int ResolveFileName(std::string& text, const std::string& defaultPattern, const std::string& currentDir,
@@ -110,18 +77,18 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
 
   // There are no drives: a typed drive names nothing that can be reached.
   if (IsDriveText(typed)) {
-    text = Upper(typed.substr(0, 2));
-    errorCode = platform::SYSERR_INVALID_DRIVE;
+    text = UpperCase(typed.substr(0, 2));
+    errorCode = MSG_INVALID_DRIVE;
     return -1;
   }
   if (currentDir.empty() || !platform::DirectoryExists(currentDir)) {
     text = currentDir;
-    errorCode = platform::SYSERR_PATH_NOT_FOUND;
+    errorCode = MSG_PATH_NOT_FOUND;
     return -1;
   }
-  const std::string here = FullDirectory(currentDir, "/");
+  const std::string here = NormalDirectory(currentDir, "/");
   if (typed.empty()) {
-    text = WithSlash(here) + defaultPattern;
+    text = DirectoryWithSlash(here) + defaultPattern;
     return 0;
   }
 
@@ -129,9 +96,9 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
   // dialog there. Directories keep their names; the name rules hold for files only.
   std::string asDir = typed;
   while (asDir.size() > 1 && asDir.back() == '/') asDir.pop_back();
-  const std::string typedDir = FullDirectory(asDir, here);
+  const std::string typedDir = NormalDirectory(asDir, here);
   if (platform::DirectoryExists(typedDir)) {
-    text = WithSlash(typedDir) + defaultPattern;
+    text = DirectoryWithSlash(typedDir) + defaultPattern;
     return 0;
   }
 
@@ -145,36 +112,36 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
 
   std::string dir = here;
   if (!dirPart.empty()) {
-    dir = FullDirectory(dirPart, here);
+    dir = NormalDirectory(dirPart, here);
     if (!platform::DirectoryExists(dir)) {
       text = typed;
-      errorCode = platform::SYSERR_PATH_NOT_FOUND;
+      errorCode = MSG_PATH_NOT_FOUND;
       return -1;
     }
   }
 
   if (ext.empty()) ext = ExtensionOf(defaultPattern);
   std::string namePart = (base.empty() ? std::string("*") : base) + ext;
-  text = WithSlash(dir) + namePart;
+  text = DirectoryWithSlash(dir) + namePart;
   if (namePart.find_first_of("?*") != std::string::npos) return 0;
   if (namePart.find_first_of(kForbidden) != std::string::npos) {
     text = namePart;
-    errorCode = 12;
+    errorCode = MSG_BAD_FILE_NAME;
     return -1;
   }
-  const std::string upperBase = Upper(base);
+  const std::string upperBase = UpperCase(base);
   if (upperBase == "TMPFILE1" || upperBase == "TMPFILE0") {
     text = namePart;
-    errorCode = 16;
+    errorCode = MSG_RESERVED_NAME;
     return -1;
   }
   // The extension the file gets, typed or not: "simdll" in a macro dialog would be the make file.
-  if (Upper(ext) == ".MAK" && (upperBase == "NMAKEMAK" || upperBase == "SIMDLL")) {
+  if (UpperCase(ext) == ".MAK" && (upperBase == "NMAKEMAK" || upperBase == "SIMDLL")) {
     text = namePart;
-    errorCode = 17;
+    errorCode = MSG_RESERVED_MAKRO_NAME;
     return -1;
   }
-  const std::string path = WithSlash(dir) + Upper(namePart);
+  const std::string path = DirectoryWithSlash(dir) + UpperCase(namePart);
   const std::string found = platform::ResolveCaseInsensitive(path);
   if (ISEXISTINGFILE(found)) {
     text = found;
@@ -250,7 +217,7 @@ void FillFileList(ModalDialog& dialog, const std::string& pattern) {
   std::vector<std::string>& list = dialog.listItems(ID_FILELIST);
   list.clear();
   for (const std::string& name : platform::ListDirectory(g_dlg.directory)) {
-    std::string path = WithSlash(g_dlg.directory) + name;
+    std::string path = DirectoryWithSlash(g_dlg.directory) + name;
     if (!platform::DirectoryExists(path) && MatchesPattern(name, pattern)) list.push_back(name);
   }
   dialog.setListSelection(ID_FILELIST, -1);
@@ -261,7 +228,7 @@ void FillDirectoryList(ModalDialog& dialog) {
   list.clear();
   if (g_dlg.directory != "/") list.push_back("..");
   for (const std::string& name : platform::ListDirectory(g_dlg.directory))
-    if (platform::DirectoryExists(WithSlash(g_dlg.directory) + name)) list.push_back(name);
+    if (platform::DirectoryExists(DirectoryWithSlash(g_dlg.directory) + name)) list.push_back(name);
   dialog.setListSelection(ID_DIRLIST, -1);
 }
 
@@ -285,13 +252,12 @@ void SelectFormat(ModalDialog& dialog, bool makro) {
 void InitFileDialog(ModalDialog& dialog) {
   dialog.setCaption(resources::LoadString(100 + g_dlg.kind) ? resources::LoadString(100 + g_dlg.kind) : "");
   dialog.setTextLimit(ID_FILENAME, kFileNameMax);
-  bool makro = Upper(ExtensionOf(g_dlg.proposedName)) == ".MAK";
+  bool makro = UpperCase(ExtensionOf(g_dlg.proposedName)) == ".MAK";
   SelectFormat(dialog, makro);
 
   std::string text = g_dlg.startDir;
   int error = 0;
-  char cwd[4096];
-  std::string processDir = getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string("/");
+  std::string processDir = platform::CurrentDirectory();
   int r = ResolveFileName(text, g_dlg.pattern, processDir, error);
   if (r < 0) {
     ShowError(dialog, error, text);
@@ -350,6 +316,8 @@ void OnInfo(ModalDialog& dialog) {
 bool FileDialogProc(ModalDialog& dialog, DialogEvent event, int id) {
   switch (event) {
     case DialogEvent::Init: InitFileDialog(dialog); return true;
+    case DialogEvent::FocusGained:
+    case DialogEvent::Scroll: return false;
     case DialogEvent::FocusLost:
     case DialogEvent::EditChanged: UpdateButtons(dialog); return true;
     case DialogEvent::SelectionChanged: {
@@ -368,7 +336,7 @@ bool FileDialogProc(ModalDialog& dialog, DialogEvent event, int id) {
     case ID_FILELIST:  // a double click
     case ID_DIRLIST: OnOk(dialog); return true;
     case platform::BUTTON_CANCEL:
-      g_dlg.result = WithSlash(dialog.itemText(ID_DIRECTORY));
+      g_dlg.result = DirectoryWithSlash(dialog.itemText(ID_DIRECTORY));
       dialog.end(0);
       return true;
     case ID_MAKROINFO: OnInfo(dialog); return true;
@@ -406,7 +374,7 @@ int GETFILEPATH(platform::WindowHandle owner, std::string& result, const std::st
     return 0;
   }
   if (r < 0 || r > 2) r = 0;
-  if (r == 0 && g_dlg.result.empty()) g_dlg.result = WithSlash(g_dlg.directory);
+  if (r == 0 && g_dlg.result.empty()) g_dlg.result = DirectoryWithSlash(g_dlg.directory);
   result = g_dlg.result;
   return r;
 }

@@ -33,14 +33,8 @@ constexpr int kLabelTop = 78;
 constexpr int kPictureX = 24, kPictureY = 21;
 constexpr int kPinX = 22, kPinY = 17;
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool IsLibraryFileName(const std::string& name) {
-  return name.size() > 4 && Upper(name.substr(name.size() - 4)) == ".BIB";
+  return name.size() > 4 && platform::UpperCase(name.substr(name.size() - 4)) == ".BIB";
 }
 
 // The window messages of the dialog belong to: the dialog's own window when one is shown.
@@ -121,7 +115,7 @@ void SelectedFileChanged(ModalDialog& dlg) {
   int sel = dlg.listSelection(IDC_LIBLIST);
   const std::vector<std::string>* files = dlg.listItemsIfAny(IDC_LIBLIST);
   bool differs = files && sel >= 0 && sel < static_cast<int>(files->size()) &&
-                 Upper((*files)[static_cast<size_t>(sel)]) != ModelMan().libraryName;
+                 platform::UpperCase((*files)[static_cast<size_t>(sel)]) != ModelMan().libraryName;
   dlg.enableItem(IDC_SHOWLIB, differs);
 }
 
@@ -217,6 +211,8 @@ bool DlgProcModelInsert(ModalDialog& dlg, DialogEvent event, int id) {
       if (id == IDC_LIBLIST) SelectedFileChanged(dlg);
       return true;
     case DialogEvent::FocusLost:
+    case DialogEvent::FocusGained:
+    case DialogEvent::Scroll:
     case DialogEvent::EditChanged: return false;
     case DialogEvent::Command: break;
   }

@@ -8,6 +8,7 @@
 
 #include "editor/datamod.h"
 #include "editor/modelbmps.h"
+#include "platform/bytes.h"
 #include "resources/message_kinds.h"
 
 const char kLayoutSignature[LAYOUT_SIGNATURE_LEN] = {'L', 'A', 'Y', 'O', 'U', 'T', ' ', 'E', 'D', 'I', 'T', 'O', 'R',
@@ -21,23 +22,15 @@ namespace {
 
 // ---- little-endian fields -------------------------------------------------------------------
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t I16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-Rect16 Place(const uint8_t* p) { return Rect16{I16(p), I16(p + 2), I16(p + 4), I16(p + 6)}; }
+using platform::LoadI16;
+using platform::LoadU16;
+using platform::LoadU32;
+using platform::PutI16;
+using platform::PutU16;
+using platform::PutU8;
 
-void Put8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
-void Put16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void PutI16(std::string& out, int16_t v) { Put16(out, static_cast<uint16_t>(v)); }
-void Put32At(std::string& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+Rect16 Place(const uint8_t* p) { return Rect16{LoadI16(p), LoadI16(p + 2), LoadI16(p + 4), LoadI16(p + 6)}; }
+
 void PutPlace(std::string& out, const Rect16& r) {
   PutI16(out, r.left);
   PutI16(out, r.top);
@@ -174,7 +167,7 @@ bool ParsePinInfos(SectionReader& in, uint8_t count, std::vector<PinInfo>& pins)
     if (!p) return false;
     pi.PinNr = p[0];
     std::memcpy(pi.PinText, p + 1, PINTEXT_LEN);
-    pi.storedPin = U16(p + 12);
+    pi.storedPin = LoadU16(p + 12);
     pi.hPin = nullptr;
   }
   return true;
@@ -183,7 +176,7 @@ bool ParsePinInfos(SectionReader& in, uint8_t count, std::vector<PinInfo>& pins)
 bool ParsePin(SectionReader& in, PinStruct& rec) {
   const uint8_t* p = in.take(PIN_RECORD_LEN);
   if (!p) return false;
-  rec.info.ID = U16(p);
+  rec.info.ID = LoadU16(p);
   rec.info.place = Place(p + 2);
   uint8_t bits = p[10];
   rec.info.PinType = bits & 0x07;
@@ -193,14 +186,14 @@ bool ParsePin(SectionReader& in, PinStruct& rec) {
     Invalid();
     return false;
   }
-  rec.stored = StoredRefs{U16(p + 11), U16(p + 13), U16(p + 15), U16(p + 17)};
+  rec.stored = StoredRefs{LoadU16(p + 11), LoadU16(p + 13), LoadU16(p + 15), LoadU16(p + 17)};
   return true;
 }
 
 bool ParseModel(SectionReader& in, ModelStruct& rec) {
   const uint8_t* p = in.take(MODEL_RECORD_LEN);
   if (!p) return false;
-  rec.info.ID = U16(p);
+  rec.info.ID = LoadU16(p);
   rec.info.place = Place(p + 2);
   std::memcpy(rec.info.ModelName, p + 10, MODELNAME_LEN);
   std::memcpy(rec.info.ModelText, p + 19, MODELTEXT_LEN);
@@ -215,7 +208,7 @@ bool ParseModel(SectionReader& in, ModelStruct& rec) {
 bool ParseMakro(SectionReader& in, MakroStruct& rec) {
   const uint8_t* p = in.take(MAKRO_RECORD_LEN);
   if (!p) return false;
-  rec.info.ID = U16(p);
+  rec.info.ID = LoadU16(p);
   rec.info.place = Place(p + 2);
   std::memcpy(rec.info.MakroName, p + 10, MAKRONAME_LEN);
   std::memcpy(rec.info.MakroFileDir, p + 19, MAKROFILEDIR_LEN);
@@ -230,20 +223,20 @@ bool ParseMakro(SectionReader& in, MakroStruct& rec) {
 bool ParseMakroIOSym(SectionReader& in, MakroIOSymStruct& rec) {
   const uint8_t* p = in.take(MAKROIOSYM_RECORD_LEN);
   if (!p) return false;
-  rec.info.ID = U16(p);
+  rec.info.ID = LoadU16(p);
   rec.info.place = Place(p + 2);
   rec.info.SymbolType = p[10];
   rec.info.SymbolNr = p[11];
-  rec.storedPin = U16(p + 12);
+  rec.storedPin = LoadU16(p + 12);
   return true;
 }
 
 bool ParseLine(SectionReader& in, LineStruct& rec) {
   const uint8_t* p = in.take(LINE_RECORD_LEN);
   if (!p) return false;
-  rec.info.ID = U16(p);
+  rec.info.ID = LoadU16(p);
   rec.info.place = Place(p + 2);
-  rec.stored = StoredRefs{U16(p + 10), U16(p + 12), 0, 0};
+  rec.stored = StoredRefs{LoadU16(p + 10), LoadU16(p + 12), 0, 0};
   rec.info.direction = p[14];
   return true;
 }
@@ -252,9 +245,9 @@ bool ParseText(SectionReader& in, TextStruct& rec) {
   const uint8_t* p = in.take(TEXT_RECORD_LEN);
   if (!p) return false;
   rec.info.place = Place(p);
-  rec.info.TextLen = U16(p + 8);
-  rec.info.TextOffX = I16(p + 10);
-  rec.info.TextOffY = I16(p + 12);
+  rec.info.TextLen = LoadU16(p + 8);
+  rec.info.TextOffX = LoadI16(p + 10);
+  rec.info.TextOffY = LoadI16(p + 12);
   size_t stored = static_cast<size_t>(rec.info.TextLen) + 1;
   if (static_cast<int64_t>(stored) > in.remaining()) {  // before the buffer is allocated
     Invalid();
@@ -307,9 +300,9 @@ uint16_t OwnerId(const PinStruct* p, const void* owner) {
 
 void PutPin(std::string& out, const PinStruct* p) {
   const PinData& d = p->info;
-  Put16(out, d.ID);
+  PutU16(out, d.ID);
   PutPlace(out, d.place);
-  Put8(out, static_cast<uint8_t>((d.PinType & 0x07) | ((d.PinSide & 0x03) << 3) | ((d.PinToObject & 0x07) << 5)));
+  PutU8(out, static_cast<uint8_t>((d.PinType & 0x07) | ((d.PinSide & 0x03) << 3) | ((d.PinToObject & 0x07) << 5)));
   uint16_t in, outId;
   switch (d.PinType) {
     case PIN_INPUT:
@@ -325,26 +318,26 @@ void PutPin(std::string& out, const PinStruct* p) {
       outId = GETOBJECTID(KIND_LINE, d.hOut);
       break;
   }
-  Put16(out, in);
-  Put16(out, outId);
-  Put16(out, GETOBJECTID(KIND_LINE, d.hLineOut2));
-  Put16(out, GETOBJECTID(KIND_LINE, d.hLineOut3));
+  PutU16(out, in);
+  PutU16(out, outId);
+  PutU16(out, GETOBJECTID(KIND_LINE, d.hLineOut2));
+  PutU16(out, GETOBJECTID(KIND_LINE, d.hLineOut3));
 }
 
 // The pin table is what the record owns, so its length is the stored PinCount.
 bool PutPinInfos(std::string& out, const std::vector<PinInfo>& pins) {
   if (pins.size() > 0xFF) return false;
-  Put8(out, static_cast<uint8_t>(pins.size()));
+  PutU8(out, static_cast<uint8_t>(pins.size()));
   for (const PinInfo& pi : pins) {
-    Put8(out, pi.PinNr);
+    PutU8(out, pi.PinNr);
     PutField(out, pi.PinText);
-    Put16(out, GETOBJECTID(KIND_PIN, pi.hPin));
+    PutU16(out, GETOBJECTID(KIND_PIN, pi.hPin));
   }
   return true;
 }
 
 bool PutModel(std::string& out, const ModelStruct* m) {
-  Put16(out, m->info.ID);
+  PutU16(out, m->info.ID);
   PutPlace(out, m->info.place);
   PutField(out, m->info.ModelName);
   PutField(out, m->info.ModelText);
@@ -352,7 +345,7 @@ bool PutModel(std::string& out, const ModelStruct* m) {
 }
 
 bool PutMakro(std::string& out, const MakroStruct* m) {
-  Put16(out, m->info.ID);
+  PutU16(out, m->info.ID);
   PutPlace(out, m->info.place);
   PutField(out, m->info.MakroName);
   PutField(out, m->info.MakroFileDir);
@@ -360,26 +353,26 @@ bool PutMakro(std::string& out, const MakroStruct* m) {
 }
 
 void PutMakroIOSym(std::string& out, const MakroIOSymStruct* s) {
-  Put16(out, s->info.ID);
+  PutU16(out, s->info.ID);
   PutPlace(out, s->info.place);
-  Put8(out, s->info.SymbolType);
-  Put8(out, s->info.SymbolNr);
-  Put16(out, GETOBJECTID(KIND_PIN, s->info.hPin));
+  PutU8(out, s->info.SymbolType);
+  PutU8(out, s->info.SymbolNr);
+  PutU16(out, GETOBJECTID(KIND_PIN, s->info.hPin));
 }
 
 void PutLine(std::string& out, const LineStruct* l) {
-  Put16(out, l->info.ID);
+  PutU16(out, l->info.ID);
   PutPlace(out, l->info.place);
-  Put16(out, GETOBJECTID(KIND_PIN, l->info.hStartPin));
-  Put16(out, GETOBJECTID(KIND_PIN, l->info.hEndPin));
-  Put8(out, l->info.direction);
+  PutU16(out, GETOBJECTID(KIND_PIN, l->info.hStartPin));
+  PutU16(out, GETOBJECTID(KIND_PIN, l->info.hEndPin));
+  PutU8(out, l->info.direction);
 }
 
 // A text always occupies TextLen + 1 bytes: the buffer as stored, filled with zeros if it is
 // shorter than its length says.
 void PutText(std::string& out, const TextStruct* t) {
   PutPlace(out, t->info.place);
-  Put16(out, t->info.TextLen);
+  PutU16(out, t->info.TextLen);
   PutI16(out, t->info.TextOffX);
   PutI16(out, t->info.TextOffY);
   size_t stored = static_cast<size_t>(t->info.TextLen) + 1;
@@ -399,9 +392,8 @@ bool PutSection(std::string& out, uint64_t base, int section, const T* first, Pu
     if (!put(out, r)) return false;
   }
   size_t entry = static_cast<size_t>(section) * 6;
-  out[entry] = static_cast<char>(count & 0xFF);
-  out[entry + 1] = static_cast<char>(count >> 8);
-  Put32At(out, entry + 2, static_cast<uint32_t>(offset));
+  platform::StoreU16(out, entry, static_cast<uint16_t>(count));
+  platform::StoreU32(out, entry + 2, static_cast<uint32_t>(offset));
   return true;
 }
 
@@ -435,8 +427,8 @@ int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir) {
   if (size < 0) return -1;
   LayoutDirectory d;
   for (int s = 0; s < SECTION_COUNT; ++s) {
-    d.section[s].count = U16(raw + 6 * s);
-    d.section[s].offset = U32(raw + 6 * s + 2);
+    d.section[s].count = LoadU16(raw + 6 * s);
+    d.section[s].offset = LoadU32(raw + 6 * s + 2);
     int64_t offset = d.section[s].offset;
     if (offset > size) return Invalid();
     if (static_cast<int64_t>(d.section[s].count) * static_cast<int64_t>(kMinRecordLen[s]) > size - offset)

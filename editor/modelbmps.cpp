@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QImage>
 
-#include <cctype>
 #include <string>
 #include <unordered_map>
 
+#include "platform/paths.h"
 #include "platform/picture.h"
 
 const char* const kModelPictureNames[MODEL_PICTURE_COUNT] = {
@@ -37,11 +37,7 @@ void EnsureModelPictures() {
 }
 
 // The key under which blocks share a picture: the name folded the way resource names are.
-std::string SharingKey(const ModelStruct* m) {
-  std::string key(FieldText(m->info.ModelName));
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
-}
+std::string SharingKey(const ModelStruct* m) { return platform::UpperCase(std::string(FieldText(m->info.ModelName))); }
 
 }  // namespace
 

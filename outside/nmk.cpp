@@ -7,8 +7,12 @@
 // The make file (found beside NMK.COM when it names no directory) says what to build; see
 // README.md. Every compiler run gets an argument vector (no shell), in a private build directory
 // beside the document; the compiler's messages and NMK's own go into the error file (relative
-// names are taken in the document's directory). The product appears under its final name only
-// when the whole build succeeded. Exit status: 0 built, 1 failed, 2 wrong command line.
+// names are taken in the document's directory). The error file is replaced at the start of a run
+// and again, complete, at its end; its last line says whether the product was built and, if not,
+// why. Every file NMK leaves behind is made under a new name and renamed into place, so a link
+// standing where a product or the error file goes is replaced, never written through. The product
+// appears under its final name only when the whole build succeeded. Exit status: 0 built,
+// 1 failed, 2 wrong command line.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +156,22 @@ std::string CBytes(const char* p, size_t n) {
   return out + "}";
 }
 
+// The error file named by /X: a relative name is taken in the document's directory. Empty when
+// there is none or no document tells where it goes.
+std::string ErrorFilePath(const Request& r) {
+  if (r.errorFile.empty() || r.errorFile[0] == '/') return r.errorFile;
+  const std::string& doc = r.sim.empty() ? r.mak : r.sim;
+  if (doc.empty()) return {};
+  std::string dir = platform::DirectoryOf(doc);
+  return (dir.empty() ? std::string("./") : dir) + r.errorFile;
+}
+
+// The error file is only ever replaced as a whole, so a link of that name is replaced too and
+// the file it points to stays as it was.
+void WriteErrorFile(const std::string& path, const std::string& text) {
+  if (!path.empty()) platform::WriteFileAtomically(path, text);
+}
+
 std::string ProgramDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -165,10 +185,12 @@ class Build {
   int Run();
 
  private:
-  void Say(const std::string& text);
-  bool Tool(const std::vector<std::string>& args);
+  void Say(const std::string& text) { log += "NMK: " + text + "\n"; }
+  // Runs one tool; its messages go into the log. `what` says what a failure means.
+  bool Tool(const std::vector<std::string>& args, const std::string& what = std::string());
+  // The first failure is the one the last line of the error file names.
   bool Fail(const std::string& text) {
-    Say(text);
+    if (failure.empty()) failure = text;
     return false;
   }
   bool Prepare();
@@ -186,24 +208,28 @@ class Build {
   std::string progDir, includeDir, srcDir, cc, base, docDir, name, buildDir, errorFile;
   std::string layoutHeader, buildHeader;
   std::vector<std::string> macroObjects;
-  std::vector<std::string> created;
+  std::string log;      // the error file's text
+  std::string toolOutput;  // what the last tool said
+  std::string failure;  // why the product was not built
 };
 
-void Build::Say(const std::string& text) {
-  if (errorFile.empty()) return;
-  FILE* f = std::fopen(errorFile.c_str(), "ab");
-  if (!f) return;
-  std::fprintf(f, "NMK: %s\n", text.c_str());
-  std::fclose(f);
-}
-
-bool Build::Tool(const std::vector<std::string>& args) {
+bool Build::Tool(const std::vector<std::string>& args, const std::string& what) {
+  // The tool writes into the private build directory; its text is taken into the log.
   platform::StartOptions opt;
-  opt.outputFile = errorFile;
+  opt.outputFile = buildDir + "tool.out";
+  // The messages are read back (unresolved symbols are named from them), so they come untranslated.
+  opt.environment = {"LC_ALL=C"};
+  platform::DeleteFile(opt.outputFile);
   platform::ProgramId id = platform::StartProgram(args[0], args, opt);
   if (id == 0) return Fail("cannot start " + args[0]);
   int status = platform::WaitProgram(id);
-  if (status != 0) return Fail(platform::FileNameOf(args[0]) + " failed (exit status " + std::to_string(status) + ")");
+  toolOutput = platform::ReadWholeFile(opt.outputFile).value_or(std::string());
+  platform::DeleteFile(opt.outputFile);
+  log += toolOutput;
+  if (!toolOutput.empty() && toolOutput.back() != '\n') log += '\n';
+  if (status != 0)
+    return Fail((what.empty() ? platform::FileNameOf(args[0]) + " failed" : what) + " (exit status " +
+                std::to_string(status) + ")");
   return true;
 }
 
@@ -537,7 +563,7 @@ bool Build::BuildIt() {
   for (const std::string& d : mk.defines) compile.push_back("-D" + d);
   if (mk.kind == "program") compile.push_back("-DZX_PROGRAM");
   compile.insert(compile.end(), {"-I", buildDir, "-I", includeDir, copy, "-o", buildDir + "source.o"});
-  if (!Tool(compile)) return false;
+  if (!Tool(compile, "the compiler refused " + platform::FileNameOf(source))) return false;
 
   std::string product = base + mk.product;
   std::string built = buildDir + "product" + mk.product;
@@ -576,20 +602,23 @@ bool Build::BuildIt() {
 int Build::Run() {
   base = mk.document == "Sim" ? req.sim : req.mak;
   if ((mk.document == "Sim") != !req.sim.empty()) {
-    std::fprintf(stderr, "NMK: the make file builds from %s=\n", mk.document.c_str());
+    std::string why = "NMK: the make file builds from " + mk.document + "=\n";
+    std::fputs(why.c_str(), stderr);
+    WriteErrorFile(ErrorFilePath(req), why);
     return 2;
   }
   docDir = platform::DirectoryOf(base);
   if (docDir.empty()) docDir = "./";
   name = platform::FileNameOf(base);
-  errorFile = req.errorFile.empty() ? std::string() : (req.errorFile[0] == '/' ? req.errorFile : docDir + req.errorFile);
-  if (!errorFile.empty()) {
-    FILE* f = std::fopen(errorFile.c_str(), "wb");
-    if (f) std::fclose(f);
-  }
+  errorFile = ErrorFilePath(req);
+  // Whatever the file said about an earlier run is gone before this one begins.
+  std::string product = base + mk.product;
+  Say("building " + product);
+  WriteErrorFile(errorFile, log);
   bool ok = Prepare() && BuildIt();
   Cleanup();
-  if (ok) Say("built " + base + mk.product);
+  Say(ok ? "built " + product : product + " not built: " + failure);
+  WriteErrorFile(errorFile, log);
   return ok ? 0 : 1;
 }
 
@@ -598,17 +627,20 @@ int Build::Run() {
 int main(int argc, char** argv) {
   Request req;
   std::string why;
-  if (!ParseRequest(argc, argv, req, why)) {
-    std::fprintf(stderr, "NMK: %s\nusage: NMK.COM /X ERRORFILE \"Sim=DIR/NAME\"|\"Mak=DIR/NAME\" [\"ParFileExt=.EXT\"] /F MAKEFILE\n",
-                 why.c_str());
+  // A run that cannot begin says so in the error file too, so the file never tells of an older run.
+  auto refuse = [&req](const std::string& text) {
+    std::string line = "NMK: " + text + "\n";
+    std::fputs(line.c_str(), stderr);
+    WriteErrorFile(ErrorFilePath(req), line);
     return 2;
+  };
+  if (!ParseRequest(argc, argv, req, why)) {
+    std::fputs("usage: NMK.COM /X ERRORFILE \"Sim=DIR/NAME\"|\"Mak=DIR/NAME\" [\"ParFileExt=.EXT\"] /F MAKEFILE\n", stderr);
+    return refuse(why);
   }
   std::string makePath = req.makeFile.find('/') == std::string::npos ? ProgramDir() + req.makeFile : req.makeFile;
   MakeFile mk;
-  if (!ReadMakeFile(makePath, mk, why)) {
-    std::fprintf(stderr, "NMK: %s\n", why.c_str());
-    return 2;
-  }
+  if (!ReadMakeFile(makePath, mk, why)) return refuse(why);
   Build build(req, mk);
   return build.Run();
 }

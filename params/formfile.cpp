@@ -4,17 +4,12 @@
 #include <new>
 
 #include "messages/errorproc.h"
+#include "platform/bytes.h"
 #include "platform/progdir.h"
 
 namespace {
 
 FormFileState g_form;
-
-
-uint16_t U16(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
 
 void Report(uint16_t kind, const char* argument = nullptr) {
   ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONEXCLAMATION, argument);
@@ -86,7 +81,7 @@ platform::File OPENFORMFILE(const std::string& path, uint16_t& formularZahl) {
     platform::SetFileError(platform::SYSERR_INVALID_DATA);
     return platform::File();
   }
-  formularZahl = U16(head + FORMFILE_ID_LEN);
+  formularZahl = platform::LoadU16(head + FORMFILE_ID_LEN);
   return f;
 }
 
@@ -124,7 +119,7 @@ int READFORMTAB(const std::string& path) {
     }
     std::memcpy(e.name, head, FORMNAME_LEN);
     Terminate(e.name, FORMNAME_LEN);
-    e.L = U16(head + FORMNAME_LEN);
+    e.L = platform::LoadU16(head + FORMNAME_LEN);
     pos += FORMHEAD_LEN + e.L;
     if (pos > static_cast<uint64_t>(size)) {
       Report(MSG_NOT_A_FORMFILE);
@@ -184,14 +179,14 @@ int READFORMULAR(const std::string& path) {
   if (size < 0 || count != g_form.FormularZahl || !f.seek(pos) || !f.readExact(head, sizeof head))
     return damaged();
   Terminate(head, FORMNAME_LEN);
-  if (std::memcmp(head, entry.name, FORMNAME_LEN) != 0 || U16(head + FORMNAME_LEN) != entry.L ||
+  if (std::memcmp(head, entry.name, FORMNAME_LEN) != 0 || platform::LoadU16(head + FORMNAME_LEN) != entry.L ||
       pos + FORMHEAD_LEN + entry.L > static_cast<uint64_t>(size) || entry.L < FORMBODY_HEAD_LEN)
     return damaged();
 
   char body[FORMBODY_HEAD_LEN];
   if (!f.readExact(body, sizeof body)) return damaged();
-  uint16_t icnt = U16(body + ABTASTTEXT_LEN);
-  uint16_t pcnt = U16(body + ABTASTTEXT_LEN + 2);
+  uint16_t icnt = platform::LoadU16(body + ABTASTTEXT_LEN);
+  uint16_t pcnt = platform::LoadU16(body + ABTASTTEXT_LEN + 2);
   uint64_t need = FORMBODY_HEAD_LEN + uint64_t{icnt} * FORMWERT_LEN + uint64_t{pcnt} * FORMPARAM_LEN;
   if (need > entry.L) return damaged();
 

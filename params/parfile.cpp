@@ -11,12 +11,12 @@
 #include "messages/errorproc.h"
 #include "params/formfile.h"
 #include "platform/files.h"
-#include "translator/bytes.h"
-#include "translator/live.h"
+#include "platform/bytes.h"
+#include "editor/live.h"
 
 namespace {
 
-using tbytes::Reader;
+using platform::ByteReader;
 
 const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONEXCLAMATION;
 
@@ -36,25 +36,25 @@ std::string_view FieldAt(const std::vector<char>& fields, size_t width, size_t i
 // Every field of `count` fields of `width` bytes holds its NUL.
 bool FieldsTerminated(const std::vector<char>& fields, size_t width) {
   for (size_t off = 0; off + width <= fields.size(); off += width)
-    if (!tbytes::HasNul(fields.data() + off, width)) return false;
+    if (!platform::HasNul(fields.data() + off, width)) return false;
   return true;
 }
 
 void PutTabHead(std::string& out, const ParTabHead& h) {
-  tbytes::PutU16(out, h.All);
-  tbytes::PutU16(out, h.kcnt);
-  tbytes::PutI32(out, h.kid);
-  tbytes::PutBytes(out, h.tabext, BLM_TABEXT_SIZE);
-  tbytes::PutBytes(out, h.tabname, BLM_TABNAME_SIZE);
+  platform::PutU16(out, h.All);
+  platform::PutU16(out, h.kcnt);
+  platform::PutI32(out, h.kid);
+  platform::PutBytes(out, h.tabext, BLM_TABEXT_SIZE);
+  platform::PutBytes(out, h.tabname, BLM_TABNAME_SIZE);
 }
 
-bool ReadTabHead(Reader& r, ParTabHead& h) {
+bool ReadTabHead(ByteReader& r, ParTabHead& h) {
   return r.u16(h.All) && r.u16(h.kcnt) && r.i32(h.kid) && r.bytes(h.tabext, BLM_TABEXT_SIZE) &&
-         r.bytes(h.tabname, BLM_TABNAME_SIZE) && tbytes::HasNul(h.tabext, BLM_TABEXT_SIZE) &&
-         tbytes::HasNul(h.tabname, BLM_TABNAME_SIZE);
+         r.bytes(h.tabname, BLM_TABNAME_SIZE) && platform::HasNul(h.tabext, BLM_TABEXT_SIZE) &&
+         platform::HasNul(h.tabname, BLM_TABNAME_SIZE);
 }
 
-bool ReadFields(Reader& r, std::vector<char>& fields, size_t count, size_t width) {
+bool ReadFields(ByteReader& r, std::vector<char>& fields, size_t count, size_t width) {
   fields.assign(count * width, '\0');
   return count == 0 || r.bytes(fields.data(), fields.size());
 }
@@ -73,20 +73,20 @@ bool SetParField(char* field, size_t width, std::string_view text) {
 
 std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
   std::string out;
-  tbytes::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
-  tbytes::PutBytes(out, comment, PARCOMMENT_LEN);
+  platform::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
+  platform::PutBytes(out, comment, PARCOMMENT_LEN);
   ParTabHead head0{};
   if (!table.heads.empty()) head0 = table.heads[0];
   PutTabHead(out, head0);
   for (const ParSetEntry& e : table.entries) {
-    tbytes::PutI32(out, e.rhd.kid);
-    tbytes::PutU16(out, e.rhd.ktyp);
-    tbytes::PutU16(out, e.rhd.ParTabNr);
-    tbytes::PutU16(out, e.rhd.pcnt);
-    tbytes::PutU16(out, e.rhd.icnt);
-    tbytes::PutBytes(out, e.rhd.name, BLM_NAME_SIZE);
+    platform::PutI32(out, e.rhd.kid);
+    platform::PutU16(out, e.rhd.ktyp);
+    platform::PutU16(out, e.rhd.ParTabNr);
+    platform::PutU16(out, e.rhd.pcnt);
+    platform::PutU16(out, e.rhd.icnt);
+    platform::PutBytes(out, e.rhd.name, BLM_NAME_SIZE);
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
-      tbytes::PutBytes(out, e.AbtastText, PARABTAST_LEN);
+      platform::PutBytes(out, e.AbtastText, PARABTAST_LEN);
       // The arrays are written with the counts of the head, missing bytes as zeros.
       auto put = [&out](const std::vector<char>& a, size_t n) {
         for (size_t i = 0; i < n; ++i) out.push_back(i < a.size() ? a[i] : '\0');
@@ -107,10 +107,10 @@ int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTa
   table = ParTable{};
   if (bytes.size() < PARFILE_KENNUNG_LEN || std::memcmp(bytes.data(), PARFILE_KENNUNG, PARFILE_KENNUNG_LEN) != 0)
     return Invalid();
-  Reader r(bytes, PARFILE_KENNUNG_LEN);
+  ByteReader r(bytes, PARFILE_KENNUNG_LEN);
   ParTable t;
   ParTabHead head0{};
-  if (!r.bytes(comment, PARCOMMENT_LEN) || !tbytes::HasNul(comment, PARCOMMENT_LEN) || !ReadTabHead(r, head0))
+  if (!r.bytes(comment, PARCOMMENT_LEN) || !platform::HasNul(comment, PARCOMMENT_LEN) || !ReadTabHead(r, head0))
     return Invalid();
   uint16_t kcnt = head0.kcnt;
   head0.All = 0;
@@ -118,14 +118,14 @@ int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTa
   t.heads.push_back(head0);
   for (uint16_t i = 0; i < kcnt; ++i) {
     ParSetEntry e;
-    if (!r.i32(e.rhd.kid) || !r.u16(e.rhd.ktyp) || !r.u16(e.rhd.ParTabNr) || !r.u16(e.rhd.pcnt) ||
-        !r.u16(e.rhd.icnt) || !r.bytes(e.rhd.name, BLM_NAME_SIZE) || !tbytes::HasNul(e.rhd.name, BLM_NAME_SIZE))
+    if (!r.i32(e.rhd.kid) || !r.u16(e.rhd.ktyp) || !r.u16(e.rhd.ParTabNr) || !r.u16(e.rhd.pcnt) || !r.u16(e.rhd.icnt) ||
+        !r.bytes(e.rhd.name, BLM_NAME_SIZE) || !platform::HasNul(e.rhd.name, BLM_NAME_SIZE))
       return Invalid();
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
       // The counts are checked against what is left before anything is allocated for them.
       size_t need = PARABTAST_LEN + size_t{e.rhd.pcnt} * (PARWERT_LEN + PARNAME_LEN) + size_t{e.rhd.icnt} * PARWERT_LEN;
       if (r.left() < need) return Invalid();
-      if (!r.bytes(e.AbtastText, PARABTAST_LEN) || !tbytes::HasNul(e.AbtastText, PARABTAST_LEN) ||
+      if (!r.bytes(e.AbtastText, PARABTAST_LEN) || !platform::HasNul(e.AbtastText, PARABTAST_LEN) ||
           !ReadFields(r, e.Werte, e.rhd.pcnt, PARWERT_LEN) || !ReadFields(r, e.Names, e.rhd.pcnt, PARNAME_LEN) ||
           !ReadFields(r, e.InWerte, e.rhd.icnt, PARWERT_LEN))
         return Invalid();
@@ -174,6 +174,8 @@ int READPARTAB(const std::string& path, char (&comment)[PARCOMMENT_LEN], ParTabl
       ERRORPROC(nullptr, MSG_INVALID_FILE, kBoxStyle, path.c_str());
       return -1;
     }
+    for (ParSetEntry& e : table.entries)
+      if (e.rhd.ktyp == BLM_KTYP_BLOCK) NormaliseAbtastText(e.AbtastText);
   } catch (const std::bad_alloc&) {
     table = ParTable{};
     ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
@@ -197,6 +199,72 @@ void SORT_PARAMTAB(ParTable& table) {
       for (size_t j = i; j >= gap && e[j - gap].rhd.kid > e[j].rhd.kid; j -= gap) std::swap(e[j - gap], e[j]);
 }
 
+ParSetEntry EntryFromFormular(uint16_t kid) {
+  FormularRecord& f = FormFile().Formular;
+  ParSetEntry e;
+  e.rhd.kid = kid;
+  e.rhd.ktyp = BLM_KTYP_BLOCK;
+  e.rhd.ParTabNr = 0;
+  e.rhd.pcnt = f.pcnt;
+  e.rhd.icnt = f.icnt;
+  std::memcpy(e.rhd.name, f.name, BLM_NAME_SIZE);
+  e.rhd.name[BLM_NAME_SIZE - 1] = '\0';
+  std::memcpy(e.AbtastText, f.AbtastText, PARABTAST_LEN);
+  e.AbtastText[PARABTAST_LEN - 1] = '\0';
+  NormaliseAbtastText(e.AbtastText);
+  e.Names = std::move(f.Names);
+  e.Werte = std::move(f.Werte);
+  e.InWerte = std::move(f.InWerte);
+  e.Names.resize(size_t{f.pcnt} * PARNAME_LEN, '\0');
+  e.Werte.resize(size_t{f.pcnt} * PARWERT_LEN, '\0');
+  e.InWerte.resize(size_t{f.icnt} * PARWERT_LEN, '\0');
+  f.Names.clear();
+  f.Werte.clear();
+  f.InWerte.clear();
+  return e;
+}
+
+int AddMakroParEntry(ParTable& t, const MakroStruct& m, const DefParHooks& hooks) {
+  std::string name(FieldText(m.info.MakroName));
+  std::string tabname = platform::JoinPath(std::string(FieldText(m.info.MakroFileDir)), name);
+  std::string setPath = tabname + ".MPR";
+  if (!platform::FileExists(platform::ResolveCaseInsensitive(setPath))) {
+    int err = platform::FileError();
+    if (err == 0) err = MSG_FILE_NOT_FOUND;
+    ERRORPROC(nullptr, static_cast<uint16_t>(err), kBoxStyle, setPath.c_str());
+    if (hooks.selectObject) hooks.selectObject(m.info.ID);
+    return 0;
+  }
+  ParTabHead h{};
+  h.kid = m.info.ID;
+  SetParField(h.tabext, BLM_TABEXT_SIZE, ".MPR");
+  if (!SetParField(h.tabname, BLM_TABNAME_SIZE, tabname)) {
+    ERRORPROC(nullptr, MSG_PATH_NOT_FOUND, kBoxStyle, tabname.c_str());
+    return 0;
+  }
+  if (t.heads.empty() || t.heads.size() > UINT16_MAX) return 0;
+  ParSetEntry e;
+  e.rhd.kid = m.info.ID;
+  e.rhd.ktyp = BLM_KTYP_MACRO;
+  e.rhd.ParTabNr = static_cast<uint16_t>(t.heads.size());
+  SetParField(e.rhd.name, BLM_NAME_SIZE, name);
+  t.heads.push_back(h);
+  t.entries.push_back(std::move(e));
+  return 1;
+}
+
+void NormaliseAbtastText(char (&abtast)[PARABTAST_LEN]) {
+  // The simulation divides by the sampling multiple: anything that is not a whole number of at
+  // least 1 is taken as 1.
+  long v = 0;
+  bool digits = abtast[0] != '\0';
+  for (size_t i = 0; i < PARABTAST_LEN && abtast[i] != '\0'; ++i) {
+    if (abtast[i] < '0' || abtast[i] > '9') digits = false;
+    else v = v * 10 + (abtast[i] - '0');
+  }
+  if (!digits || v < 1) SetParField(abtast, PARABTAST_LEN, "1");
+}
+
 int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                      ParTable& table) {
   table = ParTable{};
@@ -217,55 +285,11 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
       return 0;
     }
     if (READFORMULAR(FormFile().FormPath) != 1) return 0;  // READFORMULAR showed its message
-    FormularRecord& f = FormFile().Formular;
-    ParSetEntry e;
-    e.rhd.kid = m->info.ID;
-    e.rhd.ktyp = BLM_KTYP_BLOCK;
-    e.rhd.ParTabNr = 0;
-    e.rhd.pcnt = f.pcnt;
-    e.rhd.icnt = f.icnt;
-    std::memcpy(e.rhd.name, f.name, BLM_NAME_SIZE);
-    e.rhd.name[BLM_NAME_SIZE - 1] = '\0';
-    std::memcpy(e.AbtastText, f.AbtastText, PARABTAST_LEN);
-    e.AbtastText[PARABTAST_LEN - 1] = '\0';
-    e.Names = std::move(f.Names);
-    e.Werte = std::move(f.Werte);
-    e.InWerte = std::move(f.InWerte);
-    e.Names.resize(size_t{f.pcnt} * PARNAME_LEN, '\0');
-    e.Werte.resize(size_t{f.pcnt} * PARWERT_LEN, '\0');
-    e.InWerte.resize(size_t{f.icnt} * PARWERT_LEN, '\0');
-    f.Names.clear();
-    f.Werte.clear();
-    f.InWerte.clear();
-    t.entries.push_back(std::move(e));
+    t.entries.push_back(EntryFromFormular(m->info.ID));
   }
 
-  for (MakroStruct* m : LiveList<MakroStruct>(layout.hMakroFirst)) {
-    std::string name(FieldText(m->info.MakroName));
-    std::string tabname = platform::JoinPath(std::string(FieldText(m->info.MakroFileDir)), name);
-    std::string setPath = tabname + ".MPR";
-    if (!platform::FileExists(platform::ResolveCaseInsensitive(setPath))) {
-      int err = platform::FileError();
-      if (err == 0) err = MSG_FILE_NOT_FOUND;
-      ERRORPROC(nullptr, static_cast<uint16_t>(err), kBoxStyle, setPath.c_str());
-      if (hooks.selectObject) hooks.selectObject(m->info.ID);
-      return 0;
-    }
-    ParTabHead h{};
-    h.kid = m->info.ID;
-    SetParField(h.tabext, BLM_TABEXT_SIZE, ".MPR");
-    if (!SetParField(h.tabname, BLM_TABNAME_SIZE, tabname)) {
-      ERRORPROC(nullptr, MSG_PATH_NOT_FOUND, kBoxStyle, tabname.c_str());
-      return 0;
-    }
-    ParSetEntry e;
-    e.rhd.kid = m->info.ID;
-    e.rhd.ktyp = BLM_KTYP_MACRO;
-    e.rhd.ParTabNr = static_cast<uint16_t>(t.heads.size());
-    SetParField(e.rhd.name, BLM_NAME_SIZE, name);
-    t.heads.push_back(h);
-    t.entries.push_back(std::move(e));
-  }
+  for (MakroStruct* m : LiveList<MakroStruct>(layout.hMakroFirst))
+    if (AddMakroParEntry(t, *m, hooks) != 1) return 0;
   t.heads[0].All = static_cast<uint16_t>(t.heads.size() - 1);
   t.heads[0].kcnt = static_cast<uint16_t>(t.entries.size());
   SORT_PARAMTAB(t);

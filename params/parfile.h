@@ -99,6 +99,15 @@ int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layou
 int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                      ParTable& table);
 
+// The entry of block `kid` from the form read last (READFORMULAR), whose arrays it takes over.
+ParSetEntry EntryFromFormular(uint16_t kid);
+// Appends the entry and the head of a macro instance (its default set ".MPR" chosen): 1, or 0
+// after the message (the system error number for a missing default set, the macro selected; 3
+// for a path that does not fit its field).
+int AddMakroParEntry(ParTable& table, const MakroStruct& makro, const DefParHooks& hooks);
+// A sampling multiple that is not a whole number of at least 1 becomes "1".
+void NormaliseAbtastText(char (&abtast)[PARABTAST_LEN]);
+
 // Removes every blank from `text` (in place) and converts the rest as a decimal number, the
 // same in every locale. 1 valid (also an empty text, giving 0), -1 when anything is left over,
 // the text is no decimal number or the value overflows.

@@ -58,6 +58,16 @@ void ModalDialog::focusLost(int id) {
   if (!ended_ && proc_) proc_(*this, DialogEvent::FocusLost, id);
 }
 
+void ModalDialog::focusGained(int id) {
+  focus_ = id;
+  if (!ended_ && proc_) proc_(*this, DialogEvent::FocusGained, id);
+}
+
+void ModalDialog::scroll(int id, ScrollCode code, int thumb) {
+  scrollRequest_ = ScrollRequest{code, thumb};
+  if (!ended_ && proc_) proc_(*this, DialogEvent::Scroll, id);
+}
+
 void ModalDialog::typeText(int id, const std::string& text) {
   ItemState& s = state(id);
   s.text = text;
@@ -134,6 +144,34 @@ bool ModalDialog::checked(int id) const {
 void ModalDialog::setChecked(int id, bool on) {
   state(id).checked = on;
   ++revision_;
+}
+
+void ModalDialog::setScrollRange(int id, int minimum, int maximum) {
+  ItemState& s = state(id);
+  s.scrollMin = minimum;
+  s.scrollMax = std::max(minimum, maximum);
+  s.hasScrollRange = true;
+  s.scrollPos = std::clamp(s.scrollPos, s.scrollMin, s.scrollMax);
+  ++revision_;
+}
+
+bool ModalDialog::scrollRange(int id, int& minimum, int& maximum) const {
+  const ItemState* s = stateIfAny(id);
+  if (!s || !s->hasScrollRange) return false;
+  minimum = s->scrollMin;
+  maximum = s->scrollMax;
+  return true;
+}
+
+void ModalDialog::setScrollPos(int id, int pos) {
+  ItemState& s = state(id);
+  s.scrollPos = s.hasScrollRange ? std::clamp(pos, s.scrollMin, s.scrollMax) : pos;
+  ++revision_;
+}
+
+int ModalDialog::scrollPos(int id) const {
+  const ItemState* s = stateIfAny(id);
+  return s ? s->scrollPos : 0;
 }
 
 bool ModalDialog::enabled(int id) const {

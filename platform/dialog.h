@@ -21,7 +21,7 @@ namespace platform {
 
 // Radio buttons are checked and cleared by the dialog procedure (a click arrives as Command),
 // so a group behaves as the procedure decides.
-enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox, RadioButton };
+enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox, RadioButton, ScrollBar };
 
 struct DialogItem {
   ItemClass cls = ItemClass::Static;
@@ -32,6 +32,8 @@ struct DialogItem {
   bool rightAligned = false;         // edits
   bool ownerDrawn = false;           // list boxes
   int columns = 1;                   // list boxes drawn in columns
+  bool textLeft = false;             // check boxes: the text left of the box
+  bool autoScroll = true;            // edits: the text scrolls sideways beyond the field
 };
 
 struct DialogDescription {
@@ -53,7 +55,16 @@ struct DialogDescription {
 // Events a dialog procedure receives. SelectionChanged: the user picked another entry of the list
 // `id` (a double-click on an entry arrives as Command with the list's id).
 // EditChanged: the user changed the text of an edit (id).
-enum class DialogEvent { Init, Command, FocusLost, SelectionChanged, EditChanged };
+// FocusGained: an edit got the focus. Scroll: a scroll bar (id) was moved; the request is
+// scrollRequest().
+enum class DialogEvent { Init, Command, FocusLost, SelectionChanged, EditChanged, FocusGained, Scroll };
+
+// What the user did with a (vertical) scroll bar.
+enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbTrack, Top, Bottom };
+struct ScrollRequest {
+  ScrollCode code = ScrollCode::LineDown;
+  int thumb = 0;  // the thumb position of ThumbTrack
+};
 
 // One entry of an owner-drawn list to be drawn into `target`, an image of the entry's size.
 // Entire draws the whole entry, Selection only what shows the selection, Focus the focus mark.
@@ -89,6 +100,8 @@ class ModalDialog {
   void command(int id);                // a button press (or Escape = escapeCommand)
   void escape();                       // Escape pressed
   void focusLost(int id);              // an edit lost the focus
+  void focusGained(int id);            // an edit got the focus
+  void scroll(int id, ScrollCode code, int thumb = 0);  // a scroll bar was moved
   void typeText(int id, const std::string& text);  // the user changed an edit's text
   void selectListItem(int id, int index);          // the user picked a list entry
   // Enter pressed: a focused push button's command, else the default button's, else OK.
@@ -105,6 +118,12 @@ class ModalDialog {
   void setListSelection(int id, int index);
   bool checked(int id) const;
   void setChecked(int id, bool on);
+  // Scroll bars: range and thumb position; the request being handled by a Scroll event.
+  void setScrollRange(int id, int minimum, int maximum);
+  bool scrollRange(int id, int& minimum, int& maximum) const;
+  void setScrollPos(int id, int pos);
+  int scrollPos(int id) const;
+  const ScrollRequest& scrollRequest() const { return scrollRequest_; }
   bool enabled(int id) const;
   void enableItem(int id, bool on);
   int focus() const { return focus_; }
@@ -139,6 +158,8 @@ class ModalDialog {
     ListItemPainter painter;
     int itemWidth = -1, itemHeight = -1;
     int pixelWidth = -1, pixelHeight = -1;
+    int scrollMin = 0, scrollMax = 0, scrollPos = 0;
+    bool hasScrollRange = false;
   };
   ItemState& state(int id);
   const ItemState* stateIfAny(int id) const;
@@ -149,6 +170,7 @@ class ModalDialog {
   std::map<int, ItemState> items_;
   int focus_ = -1;
   int pixelWidth_ = -1, pixelHeight_ = -1;
+  ScrollRequest scrollRequest_;
   bool ended_ = false;
   int result_ = 0;
   unsigned revision_ = 0;

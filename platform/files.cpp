@@ -20,6 +20,20 @@ int Fail(int err) {
   t_fileError = SystemErrorFromErrno(err);
   return -1;
 }
+
+// The modes of the files the system creates: read-only, or writable by their owner.
+constexpr mode_t kReadOnlyMode = 0444;
+constexpr mode_t kWritableMode = 0644;
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool ChangeMode(const std::string& path, mode_t add, mode_t remove) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || ::chmod(path.c_str(), (st.st_mode & ~remove) | add) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 int SystemErrorFromErrno(int err) {
@@ -92,7 +106,7 @@ File File::Open(const std::string& path, OpenMode mode) {
 }
 
 File File::Create(const std::string& path, bool readOnly) {
-  mode_t mode = readOnly ? 0444 : 0644;
+  mode_t mode = readOnly ? kReadOnlyMode : kWritableMode;
   // An existing read-only file of the system is replaced, as the system's own create does.
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
@@ -331,7 +345,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
   }
   File f(fd);
   bool ok = f.write(bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  if (ok && ::fchmod(fd, readOnly ? 0444 : 0644) != 0) ok = false;
+  if (ok && ::fchmod(fd, readOnly ? kReadOnlyMode : kWritableMode) != 0) ok = false;
   int err = errno;
   if (!f.close()) ok = false;
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -345,6 +359,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
     t_fileError = keep;
   }
   return ok;
+}
+
+bool MakeWritable(const std::string& path) { return ChangeMode(path, S_IWUSR, 0); }
+bool MakeReadOnly(const std::string& path) { return ChangeMode(path, 0, kAnyWrite); }
+
+bool CopyFileMode(const std::string& source, const std::string& target) {
+  struct stat st;
+  if (::stat(source.c_str(), &st) != 0 || ::chmod(target.c_str(), st.st_mode & 07777) != 0) {
+    Fail(errno);
+    return false;
+  }
+  return true;
 }
 
 std::string ResolveCaseInsensitive(const std::string& path) {
@@ -366,22 +392,6 @@ std::string ResolveCaseInsensitive(const std::string& path) {
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FileNameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
 }
 
 }  // namespace platform

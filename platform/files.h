@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 // System error numbers.
@@ -113,13 +115,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool
 // without regard to case, that entry's path; otherwise `path` unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);
 
+// Owner write permission added (the document may be written again), or every write permission
+// removed (the file is read-only); false and the file error set when that fails.
+bool MakeWritable(const std::string& path);
+bool MakeReadOnly(const std::string& path);
+// Gives `target` the permission bits of `source`; false and the file error set when that fails.
+bool CopyFileMode(const std::string& source, const std::string& target);
 // Whether two paths name the same existing file (also through links or another spelling).
 bool IsSameFile(const std::string& a, const std::string& b);
-
-// Directory part (up to and including the last '/') and last component of a path.
-std::string DirectoryOf(const std::string& path);
-std::string FileNameOf(const std::string& path);
-// Joins a directory and a name with exactly one '/'.
-std::string JoinPath(const std::string& dir, const std::string& name);
 
 }  // namespace platform

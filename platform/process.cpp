@@ -78,8 +78,22 @@ ProgramId StartProgram(const std::string& program, const std::vector<std::string
                                           O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, 1, 2);
   }
+  std::vector<std::string> envText;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& mine : options.environment) {
+      size_t eq = mine.find('=');
+      replaced = replaced || (eq != std::string::npos && entry.compare(0, eq + 1, mine, 0, eq + 1) == 0);
+    }
+    if (!replaced) envText.push_back(std::move(entry));
+  }
+  envText.insert(envText.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (rc == 0) rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  if (rc == 0) rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     SetFileError(SystemErrorFromErrno(rc));

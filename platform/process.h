@@ -22,6 +22,8 @@ struct StartOptions {
   std::string outputFile;
   // When set, standard input reads from /dev/null.
   bool noInput = true;
+  // NAME=VALUE entries that replace or extend the inherited environment.
+  std::vector<std::string> environment;
 };
 
 // `program` is a path (a name without '/' is looked up on PATH); args[0] is the name the program

@@ -4,13 +4,13 @@
 
 #include "editor/records.h"
 #include "platform/files.h"
-#include "translator/bytes.h"
+#include "platform/bytes.h"
 #include "translator/messages.h"
 #include "translator/order.h"
 
 namespace {
 
-using tbytes::Reader;
+using platform::ByteReader;
 
 int Invalid() {
   platform::SetFileError(platform::SYSERR_INVALID_DATA);
@@ -97,22 +97,22 @@ SignalTable s_build_signaltable(const TranslatorState& state) {
 }
 
 void AppendSimTabElement(std::string& out, const SimTabElement& rec) {
-  tbytes::PutBytes(out, rec.name, SIMTAB_NAME_LEN);
-  tbytes::PutU8(out, rec.Typ);
-  tbytes::PutU16(out, rec.ParIndex);
-  tbytes::PutU8(out, static_cast<uint8_t>(rec.in.size()));
-  tbytes::PutU8(out, static_cast<uint8_t>(rec.out.size()));
-  for (int16_t v : rec.in) tbytes::PutI16(out, v);
-  for (int16_t v : rec.out) tbytes::PutI16(out, v);
+  platform::PutBytes(out, rec.name, SIMTAB_NAME_LEN);
+  platform::PutU8(out, rec.Typ);
+  platform::PutU16(out, rec.ParIndex);
+  platform::PutU8(out, static_cast<uint8_t>(rec.in.size()));
+  platform::PutU8(out, static_cast<uint8_t>(rec.out.size()));
+  for (int16_t v : rec.in) platform::PutI16(out, v);
+  for (int16_t v : rec.out) platform::PutI16(out, v);
 }
 
 size_t ReadSimTabElement(std::string_view bytes, size_t pos, SimTabElement& rec) {
-  Reader r(bytes, pos);
+  ByteReader r(bytes, pos);
   uint8_t anzIn = 0, anzOut = 0;
   rec = SimTabElement{};
   if (!r.bytes(rec.name, SIMTAB_NAME_LEN) || !r.u8(rec.Typ) || !r.u16(rec.ParIndex) || !r.u8(anzIn) || !r.u8(anzOut))
     return 0;
-  if (!tbytes::HasNul(rec.name, SIMTAB_NAME_LEN)) return 0;
+  if (!platform::HasNul(rec.name, SIMTAB_NAME_LEN)) return 0;
   if (rec.Typ != SIMTAB_BLOCK && rec.Typ != SIMTAB_MAKRO && rec.Typ != SIMTAB_MAKROIN && rec.Typ != SIMTAB_MAKROOUT)
     return 0;
   if (anzIn > SIGTAB_MAX_PINS || anzOut > SIGTAB_MAX_PINS) return 0;
@@ -127,27 +127,27 @@ size_t ReadSimTabElement(std::string_view bytes, size_t pos, SimTabElement& rec)
 }
 
 void AppendSignalTabElement(std::string& out, const SignalTabElement& rec) {
-  tbytes::PutI32(out, rec.id);
-  tbytes::PutBytes(out, rec.ElementName, SIGTAB_NAME_LEN);
-  tbytes::PutU16(out, static_cast<uint16_t>(rec.input.size()));
-  for (int16_t v : rec.input) tbytes::PutI16(out, v);
-  tbytes::PutI16(out, -1);
-  tbytes::PutU16(out, static_cast<uint16_t>(rec.output.size()));
+  platform::PutI32(out, rec.id);
+  platform::PutBytes(out, rec.ElementName, SIGTAB_NAME_LEN);
+  platform::PutU16(out, static_cast<uint16_t>(rec.input.size()));
+  for (int16_t v : rec.input) platform::PutI16(out, v);
+  platform::PutI16(out, -1);
+  platform::PutU16(out, static_cast<uint16_t>(rec.output.size()));
   auto putOutput = [&](const SignalTabOutput& o) {
-    tbytes::PutI32(out, o.node_id);
-    tbytes::PutI16(out, o.sig_ind);
-    tbytes::PutI16(out, o.save);
+    platform::PutI32(out, o.node_id);
+    platform::PutI16(out, o.sig_ind);
+    platform::PutI16(out, o.save);
   };
   for (const SignalTabOutput& o : rec.output) putOutput(o);
   putOutput(SignalTabOutput{-1, rec.endSigInd, 0});
 }
 
 size_t ReadSignalTabElement(std::string_view bytes, size_t pos, uint16_t signalCount, SignalTabElement& rec) {
-  Reader r(bytes, pos);
+  ByteReader r(bytes, pos);
   rec = SignalTabElement{};
   uint16_t n = 0, m = 0;
   if (!r.i32(rec.id) || !r.bytes(rec.ElementName, SIGTAB_NAME_LEN) || !r.u16(n)) return 0;
-  if (!tbytes::HasNul(rec.ElementName, SIGTAB_NAME_LEN) || n > SIGTAB_MAX_PINS) return 0;
+  if (!platform::HasNul(rec.ElementName, SIGTAB_NAME_LEN) || n > SIGTAB_MAX_PINS) return 0;
   auto validIndex = [&](int16_t v) { return v >= 0 && v < signalCount; };
   for (int k = 0; k < n; ++k) {
     int16_t v;
@@ -172,7 +172,7 @@ size_t ReadSignalTabElement(std::string_view bytes, size_t pos, uint16_t signalC
 
 std::string EncodeSimTable(const SimTable& table) {
   std::string out(SIMTAB_KENNUNG, SIMTAB_KENNUNG_LEN);
-  tbytes::PutU16(out, static_cast<uint16_t>(table.records.size()));
+  platform::PutU16(out, static_cast<uint16_t>(table.records.size()));
   for (const SimTabElement& rec : table.records) AppendSimTabElement(out, rec);
   return out;
 }
@@ -180,7 +180,7 @@ std::string EncodeSimTable(const SimTable& table) {
 int DecodeSimTable(std::string_view bytes, SimTable& table) {
   table = SimTable{};
   if (!HasKennung(bytes, SIMTAB_KENNUNG, SIMTAB_KENNUNG_LEN)) return Invalid();
-  Reader r(bytes, SIMTAB_KENNUNG_LEN);
+  ByteReader r(bytes, SIMTAB_KENNUNG_LEN);
   uint16_t count;
   if (!r.u16(count)) return Invalid();
   size_t pos = r.pos();
@@ -197,8 +197,8 @@ int DecodeSimTable(std::string_view bytes, SimTable& table) {
 
 std::string EncodeSignalTable(const SignalTable& table) {
   std::string out(SIGTAB_KENNUNG, SIGTAB_KENNUNG_LEN);
-  tbytes::PutU16(out, table.signalCount);
-  tbytes::PutU16(out, static_cast<uint16_t>(table.elements.size()));
+  platform::PutU16(out, table.signalCount);
+  platform::PutU16(out, static_cast<uint16_t>(table.elements.size()));
   for (const SignalTabElement& rec : table.elements) AppendSignalTabElement(out, rec);
   return out;
 }
@@ -206,7 +206,7 @@ std::string EncodeSignalTable(const SignalTable& table) {
 int DecodeSignalTable(std::string_view bytes, SignalTable& table) {
   table = SignalTable{};
   if (!HasKennung(bytes, SIGTAB_KENNUNG, SIGTAB_KENNUNG_LEN)) return Invalid();
-  Reader r(bytes, SIGTAB_KENNUNG_LEN);
+  ByteReader r(bytes, SIGTAB_KENNUNG_LEN);
   uint16_t count;
   if (!r.u16(table.signalCount) || !r.u16(count)) return Invalid();
   size_t pos = r.pos();

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "translator/live.h"
+#include "editor/live.h"
 #include "translator/messages.h"
 
 namespace tables {

@@ -4,7 +4,7 @@
 
 #include "messages/errorproc.h"
 #include "translator/checks.h"
-#include "translator/live.h"
+#include "editor/live.h"
 #include "translator/order.h"
 #include "translator/simtable.h"
 #include "translator/tables.h"

@@ -1,7 +1,6 @@
 #include "translator/workfiles.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -462,9 +461,7 @@ int CHANGEWORKDIR(const std::string& path) {
 }
 
 int copyfile(const std::string& source, const std::string& target) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (source == target || fs::equivalent(source, target, ec)) return platform::SYSERR_ACCESS_DENIED;
+  if (source == target || platform::IsSameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
   platform::File in = platform::File::Open(source);
   if (!in) return platform::FileError();
   int64_t length = in.size();
@@ -495,8 +492,7 @@ int copyfile(const std::string& source, const std::string& target) {
   in.close();
   if (!out.close() && !err) err = platform::FileError();
   if (!err) {
-    fs::perms mode = fs::status(source, ec).permissions();
-    if (!ec) fs::permissions(target, mode, ec);
+    platform::CopyFileMode(source, target);
     return 0;
   }
   // A half-written copy must not pass for the file.
@@ -504,12 +500,7 @@ int copyfile(const std::string& source, const std::string& target) {
   return err;
 }
 
-void DeleteExt(std::string& path) {
-  size_t slash = path.rfind('/');
-  size_t start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot >= start) path.erase(dot);
-}
+void DeleteExt(std::string& path) { path = platform::WithoutExtension(path); }
 
 // ---- Plain accessors ---------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/bytes.h"
+
 namespace valfile {
 
 // Identification text in the DOS code page ("ß" is 0xE1), stored NUL-terminated in a block of
@@ -40,14 +42,8 @@ void EncodeComponent(unsigned type, long double v, unsigned char* out);
 long double DecodeComponent(unsigned type, const unsigned char* in);
 
 // Little-endian fields.
-inline void PutLe(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-inline uint64_t GetLe(const unsigned char* p, int bytes) {
-  uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
-  return v;
-}
+using platform::GetLe;
+using platform::PutLe;
 // A text field of `size` bytes: the text up to its first NUL (at most size - 1 bytes), then
 // zeros.
 void PutText(std::string& out, const char* text, size_t size);

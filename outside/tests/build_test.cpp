@@ -4,6 +4,7 @@
 // the built modules and program, and compares the signal fields step by step.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -333,6 +334,92 @@ TEST_F(BuildTest, AFailedBuildLeavesNoProductAndReportsTheCompiler) {
   for (const std::string& n : platform::ListDirectory(dir)) EXPECT_EQ(n.find(".NMK-"), std::string::npos) << n;
   EXPECT_EQ(Make({"Sim=" + broken, "/F", "nosuch.nmk"}), 2);
   EXPECT_EQ(Make({"/F", "simfunc.nmk"}), 2);
+}
+
+// The lines of the error file; its last line says how the run ended.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A link standing where the error file or the product goes is replaced by the file; what it
+// points to keeps its bytes, whether the build succeeds or fails.
+TEST_F(BuildTest, LinksNamedLikeItsFilesAreReplacedNeverWrittenThrough) {
+  const std::string victim = dir + "victim", keep = "the engineer's own file\n";
+  std::string broken = dir + "LINKED";
+  ASSERT_TRUE(platform::WriteFileAtomically(broken + ".LC", "this is no C;\n"));
+  for (const char* ext : {".LSG", ".LST", ".LPR"}) {
+    auto b = platform::ReadWholeFile(dir + kName + ext);
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(platform::WriteFileAtomically(broken + ext, *b));
+  }
+  struct Case {
+    const char* what;
+    std::string sim;
+    int status;
+    const char* lastLine;
+  };
+  const Case cases[] = {
+      {"built", dir + kName, 0, "NMK: built "},
+      {"not built", broken, 1, "NMK: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::WriteFileAtomically(victim, keep));
+    platform::DeleteFile(dir + "error.dat");
+    platform::DeleteFile(c.sim + ".DLL");
+    ASSERT_EQ(::symlink(victim.c_str(), (dir + "error.dat").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (c.sim + ".DLL").c_str()), 0);
+    EXPECT_EQ(Make({"Sim=" + c.sim, "ParFileExt=.LPR", "/F", "simfunc.nmk"}), c.status);
+    EXPECT_EQ(platform::ReadWholeFile(victim).value_or(""), keep);
+    EXPECT_TRUE(IsPlainFile(dir + "error.dat"));
+    std::vector<std::string> lines = Lines(ErrorFile());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
+    if (c.status == 0) {
+      EXPECT_TRUE(IsPlainFile(c.sim + ".DLL")) << "the product replaced the link";
+    }
+  }
+  platform::DeleteFile(broken + ".DLL");
+  for (const char* ext : {".LC", ".LSG", ".LST", ".LPR"}) platform::DeleteFile(broken + ext);
+  platform::DeleteFile(victim);
+  platform::DeleteFile(dir + "error.dat");
+}
+
+// Every run begins with a new error file, also one refused before it could build anything; the
+// last line of a failed run names the product and the reason.
+TEST_F(BuildTest, TheErrorFileTellsOfThisRunOnly) {
+  const std::string old = "NMK: a line of an older run\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* lastLine;
+  };
+  const Case cases[] = {
+      {"unknown make file", {"Sim=" + dir + kName, "/F", "nosuch.nmk"}, 2, "NMK: make file not found"},
+      {"unknown argument", {"Sim=" + dir + kName, "Nonsense", "/F", "blmsim.nmk"}, 2, "NMK: unknown argument"},
+      {"no source", {"Sim=" + dir + "NOSUCH", "/F", "blmsim.nmk"}, 1, "NMK: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(platform::WriteFileAtomically(dir + "error.dat", old));
+    EXPECT_EQ(Make(c.args), c.status);
+    std::string text = ErrorFile();
+    EXPECT_EQ(text.find(old), std::string::npos) << text;
+    std::vector<std::string> lines = Lines(text);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
+  }
+  std::vector<std::string> lines = Lines(ErrorFile());
+  EXPECT_EQ(lines.back(), "NMK: " + dir + "NOSUCH.DLL not built: generated source not found: " + dir + "NOSUCH.LC");
 }
 
 }  // namespace

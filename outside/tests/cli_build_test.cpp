@@ -87,7 +87,7 @@ TEST_F(CliBuildTest, AFailedBuildShowsTheErrorFile) {
   WriteLayout(dir + "my lay.LAY");
   // Host entries are named after the layout, which must then be a C identifier.
   EXPECT_EQ(Cli({"build", dir + "my lay.LAY", "hostsim"}), 1);
-  EXPECT_NE(output.find("NMK: the host entries need"), std::string::npos) << output;
+  EXPECT_NE(output.find("my lay.DLL not built: the host entries need"), std::string::npos) << output;
   EXPECT_FALSE(platform::FileExists(dir + "my lay.DLL"));
   EXPECT_EQ(Cli({"build", dir + "my lay.LAY", "nonsense"}), 2);
   EXPECT_EQ(Cli({"build", dir + "missing.LAY", "blmsim"}), 2);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -31,11 +32,6 @@ struct Form {
 struct Failure {
   std::string text;
 };
-
-void PutU16(std::string& out, size_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
 
 // A text in its field, NUL-filled to the field's end.
 void PutField(std::string& out, const std::string& text, size_t width) {
@@ -112,12 +108,12 @@ std::vector<Form> Parse(std::istream& in) {
 std::string Write(const std::vector<Form>& forms) {
   std::string out("FORMULARDATEI", 14);
   if (forms.size() > 0xFFFF) throw Failure{"too many forms"};
-  PutU16(out, forms.size());
+  platform::PutU16(out, static_cast<uint16_t>(forms.size()));
   for (const Form& f : forms) {
     std::string body;
     PutField(body, f.abtast, kAbtastLen);
-    PutU16(body, f.inputs.size());
-    PutU16(body, f.params.size());
+    platform::PutU16(body, static_cast<uint16_t>(f.inputs.size()));
+    platform::PutU16(body, static_cast<uint16_t>(f.params.size()));
     for (const std::string& v : f.inputs) PutField(body, v, kWertLen);
     for (const Param& p : f.params) {
       PutField(body, p.value, kWertLen);
@@ -125,7 +121,7 @@ std::string Write(const std::vector<Form>& forms) {
     }
     if (body.size() > 0xFFFF) throw Failure{"form " + f.name + " is too long"};
     PutField(out, f.name, kNameLen);
-    PutU16(out, body.size());
+    platform::PutU16(out, static_cast<uint16_t>(body.size()));
     out += body;
   }
   return out;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <vector>
@@ -129,6 +130,10 @@ class DescribedDialog : public QDialog {
         if (model_.listPainter(id)) lw->viewport()->update();
       } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
         if (pb->text() != qt) pb->setText(qt);
+      } else if (auto* sb = qobject_cast<QScrollBar*>(w)) {
+        int lo, hi;
+        if (model_.scrollRange(id, lo, hi) && (sb->minimum() != lo || sb->maximum() != hi)) sb->setRange(lo, hi);
+        if (sb->sliderPosition() != model_.scrollPos(id)) sb->setSliderPosition(model_.scrollPos(id));
       }
     }
     setWindowTitle(QString::fromStdString(model_.description().caption));
@@ -235,13 +240,17 @@ class ModelessKeys : public QObject {
   }
 };
 
-// Reports the loss of focus of an edit to the dialog.
+// Reports the loss and the gain of focus of an edit to the dialog.
 class FocusWatcher : public QObject {
  public:
   FocusWatcher(ModalDialog& model, DescribedDialog* dlg, int id) : QObject(dlg), model_(model), dlg_(dlg), id_(id) {}
   bool eventFilter(QObject*, QEvent* e) override {
+    if (dlg_->detached()) return false;
     if (e->type() == QEvent::FocusOut) {
       model_.focusLost(id_);
+      dlg_->sync();
+    } else if (e->type() == QEvent::FocusIn) {
+      model_.focusGained(id_);
       dlg_->sync();
     }
     return false;
@@ -322,6 +331,7 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
       case ItemClass::GroupBox: w = new QGroupBox(text, dlg); break;
       case ItemClass::CheckBox: {
         auto* c = new QCheckBox(text, dlg);
+        if (it.textLeft) c->setLayoutDirection(Qt::RightToLeft);
         QObject::connect(c, &QCheckBox::clicked, dlg, [&dialog, dlg, id](bool on) {
           dialog.setChecked(id, on);
           dialog.command(id);
@@ -359,6 +369,31 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
           w = e;
         }
         if (id >= 0) w->installEventFilter(new FocusWatcher(dialog, dlg, id));
+        break;
+      }
+      case ItemClass::ScrollBar: {
+        auto* sb = new QScrollBar(Qt::Vertical, dlg);
+        sb->setRange(0, 0);
+        // The dialog decides where the thumb goes: the action is reported, then the thumb is put
+        // where the dialog's state says.
+        QObject::connect(sb, &QAbstractSlider::actionTriggered, dlg, [&dialog, dlg, sb, id](int action) {
+          if (dlg->syncing() || dlg->detached()) return;
+          ScrollCode code;
+          switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
+            case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+            case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+            case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+            case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
+            case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
+            case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+            default: return;
+          }
+          dialog.scroll(id, code, sb->sliderPosition());
+          sb->setSliderPosition(dialog.scrollPos(id));
+          dlg->sync();
+        });
+        w = sb;
         break;
       }
       case ItemClass::ListBox: {

@@ -127,7 +127,9 @@ TEST_F(BuildCtlTest, AToolThatCannotStartSetsNoFlagAndSaysSo) {
 }
 
 TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
-  Tool("sleep 30");
+  // exec: the run is the sleep itself, so ending the run leaves no orphan behind that would keep
+  // the test's output open until it wakes.
+  Tool("exec sleep 30");
   ASSERT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
   platform::ProgramId first = LastMakeProgram();
   EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 0) << "the same LAY.DLL";

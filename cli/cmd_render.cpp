@@ -1,5 +1,7 @@
 // tessel-cli render: draws a layout or macro as the drawing window shows it at origin (0, 0),
 // over the whole surface, into a PNG file; or the overview as the window shows it.
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -11,14 +13,30 @@
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
 #include "editor/editmod.h"
+#include "editor/layfile.h"
 #include "editor/modelbmps.h"
 #include "editor/pictures.h"
 #include "editor/render.h"
+#include "messages/errorproc.h"
 #include "platform/drawcontext.h"
+#include "platform/files.h"
 
 namespace {
 
 const char* kUsage = "render FILE -o OUT.png [--grid] [--ids] [--overview [--size WxH]]";
+const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
+
+// PNG stays lossless at every level; the fast one takes a fraction of the time of the default
+// for a picture that is a little larger.
+const int kPngQuality = 89;
+
+// The picture as PNG bytes; empty when it could not be encoded.
+QByteArray EncodePng(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality)) return {};
+  return bytes;
+}
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
@@ -56,6 +74,11 @@ int RenderCommand(const cli::Invocation& inv) {
   }
   if (in.empty()) return cli::UsageError(inv, "no file given", kUsage);
   if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT.png)", kUsage);
+  // The picture would replace the drawing it was made from.
+  if (platform::SameFile(in, out)) {
+    ERRORPROC(nullptr, MSG_FILE_EXISTS, kBoxStyle, out.c_str());
+    return cli::EXIT_REFUSED;
+  }
 
   platform::EnsureDrawingApplication();
   RegisterEditorPictures();
@@ -85,9 +108,14 @@ int RenderCommand(const cli::Invocation& inv) {
       RASTERZEICHNEN(dc, nullptr);
       ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
     }
-    if (!image.save(QString::fromStdString(out), "PNG")) {
-      std::fprintf(inv.err, "tessel-cli: cannot write %s\n", out.c_str());
-      rc = cli::EXIT_USAGE;
+    // Written beside OUT and renamed into place: a failed write leaves the previous picture.
+    QByteArray png = EncodePng(image);
+    if (png.isEmpty()) {
+      ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
+      rc = cli::EXIT_REFUSED;
+    } else if (!platform::WriteFileAtomically(out, png.toStdString())) {
+      ERRORPROC(nullptr, LoadFailureMessage(-1), kBoxStyle, out.c_str());
+      rc = cli::EXIT_REFUSED;
     }
   }
   Layout open;

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/drawing.h"
+#include "editor/layfile.h"
+#include "messages/errorproc.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
@@ -42,8 +45,10 @@ int Dump(const cli::Invocation& inv) {
   if (path.empty()) return cli::UsageError(inv, "no file given", usage);
   platform::File f = platform::File::Open(path);
   if (!f) {
-    std::fprintf(inv.err, "tessel-cli: cannot open %s\n", path.c_str());
-    return cli::EXIT_USAGE;
+    // The message every loader shows: 2 for a missing file, 13 for a FIFO or a device, ...
+    int exit = cli::LoadFailureExit(-1);
+    ERRORPROC(nullptr, LoadFailureMessage(-1), platform::BOX_OK | platform::BOX_ICONINFORMATION, path.c_str());
+    return exit;
   }
   std::string head(64, '\0');
   long n = f.read(head.data(), head.size());
@@ -59,6 +64,7 @@ TESSEL_CLI_COMMAND(dump, "dump", "dump FILE [--json]", "list every field of a fi
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::IgnoreFileSizeSignal();
   cli::Invocation inv;
   int i = 1;
   for (; i < argc; ++i) {

@@ -1,5 +1,6 @@
 #include "messages/errorproc.h"
 
+#include "platform/files.h"
 #include "resources/strings.h"
 
 namespace {
@@ -88,10 +89,21 @@ int ErrorTextNumber(uint16_t kind) {
 
 std::string ErrorCaption(uint16_t kind) { return "ZEDRIX  - " + std::to_string(kind); }
 
+bool IsSystemErrorKind(uint16_t kind) {
+  return kind > 0 && kind < MSG_LIBRARY_NOT_OPENED && !(kind >= MSG_FP_INVALID && kind <= MSG_FP_STACKUNDERFLOW);
+}
+
 std::string ErrorText(uint16_t kind, const char* argument) {
-  const char* format = resources::LoadString(ErrorTextNumber(kind));
+  const int number = ErrorTextNumber(kind);
+  const char* format = resources::LoadString(number);
   std::string text = format ? format : "";
   std::string arg = argument ? argument : "";
+  // A system error number without a text of its own would only say that there is no text for
+  // it; the system's own description says what happened to the file.
+  if (number == kUnknownKindText && IsSystemErrorKind(kind)) {
+    std::string description = platform::SystemErrorDescription(kind);
+    if (!description.empty()) arg += (arg.empty() ? "" : "\n") + description;
+  }
   // The argument is data: it goes in as it is, and only the text's own "%s" is replaced.
   std::string out;
   out.reserve(text.size() + arg.size());

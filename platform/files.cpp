@@ -7,20 +7,68 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace platform {
 
 namespace {
 thread_local int t_fileError = 0;
+// The errno behind the last file error, for the system's own description of it; 0 when the
+// error was set by the program itself.
+thread_local int t_fileErrno = 0;
 
 int Fail(int err) {
   t_fileError = SystemErrorFromErrno(err);
+  t_fileErrno = err;
   return -1;
 }
 
+// A name that is missing because its directory is missing is a path that was not found, not a
+// file: the user has to look for the directory.
+int FailFor(int err, const std::string& path) {
+  Fail(err);
+  if (err == ENOENT) {
+    std::string dir = DirectoryOf(path);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    struct stat st;
+    if (!dir.empty() && ::stat(dir.c_str(), &st) != 0) t_fileError = SYSERR_PATH_NOT_FOUND;
+  }
+  return -1;
+}
+
+// Only regular files hold what the system reads and writes: a FIFO would block the program, a
+// device such as /dev/zero never ends. Directories are refused as access denied, everything else
+// that is not a regular file as invalid data.
+bool RefuseIrregular(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    Fail(errno);
+    return true;
+  }
+  if (S_ISREG(st.st_mode)) return false;
+  t_fileError = S_ISDIR(st.st_mode) ? SYSERR_ACCESS_DENIED : SYSERR_INVALID_DATA;
+  t_fileErrno = S_ISDIR(st.st_mode) ? EISDIR : 0;
+  return true;
+}
+
+// Opens without blocking (a FIFO without a writer would wait forever), checks that it is a
+// regular file, then makes the descriptor blocking again.
+int OpenRegular(const std::string& path, int flags, mode_t mode = 0) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return FailFor(errno, path);
+  if (RefuseIrregular(fd)) {
+    ::close(fd);
+    return -1;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
 // The modes of the files the system creates: read-only, or writable by their owner.
 constexpr mode_t kReadOnlyMode = 0444;
 constexpr mode_t kWritableMode = 0644;
@@ -73,8 +121,32 @@ int SystemErrorFromErrno(int err) {
   return SYSERR_GENERAL_FAILURE;
 }
 
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
 int FileError() { return t_fileError; }
-void SetFileError(int systemError) { t_fileError = systemError; }
+void SetFileError(int systemError) {
+  t_fileError = systemError;
+  t_fileErrno = 0;
+}
+
+std::string SystemErrorDescription(int systemError) {
+  int err = t_fileErrno;
+  if (err == 0 || SystemErrorFromErrno(err) != systemError) {
+    // Not the error of the last failure: the description of the first errno that maps to it.
+    static const int candidates[] = {ENOSPC, EIO, EXDEV, EEXIST, ENOENT, ENOTDIR, EACCES, EMFILE, EBADF,
+                                     ENOMEM, EINVAL, ENXIO, EBUSY, EFBIG, EDQUOT, EROFS, ELOOP};
+    err = 0;
+    for (int c : candidates)
+      if (SystemErrorFromErrno(c) == systemError) {
+        err = c;
+        break;
+      }
+  }
+  if (err == 0) return std::string();
+  char buf[256];
+  // The GNU strerror_r returns its text, which need not be in buf.
+  return std::string(::strerror_r(err, buf, sizeof buf));
+}
 
 File::~File() {
   if (fd_ >= 0) ::close(fd_);
@@ -90,19 +162,8 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File File::Open(const std::string& path, OpenMode mode) {
-  int flags = (mode == OpenMode::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-  int fd = ::open(path.c_str(), flags);
-  if (fd < 0) {
-    Fail(errno);
-    return File();
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    t_fileError = SYSERR_ACCESS_DENIED;
-    return File();
-  }
-  return File(fd);
+  int fd = OpenRegular(path, mode == OpenMode::Read ? O_RDONLY : O_RDWR);
+  return fd < 0 ? File() : File(fd);
 }
 
 File File::Create(const std::string& path, bool readOnly) {
@@ -111,9 +172,12 @@ File File::Create(const std::string& path, bool readOnly) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
     ::unlink(path.c_str());
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) {
+  // A FIFO or a device in the way is refused before anything is truncated.
+  int fd = OpenRegular(path, O_RDWR | O_CREAT, mode);
+  if (fd < 0) return File();
+  if (::ftruncate(fd, 0) != 0) {
     Fail(errno);
+    ::close(fd);
     return File();
   }
   ::fchmod(fd, mode);
@@ -156,7 +220,7 @@ bool File::write(const void* buf, size_t n) {
       return false;
     }
     if (r == 0) {
-      t_fileError = SYSERR_DISK_FULL;
+      Fail(ENOSPC);
       return false;
     }
     done += static_cast<size_t>(r);
@@ -206,7 +270,7 @@ bool File::writeAt(uint64_t offset, const void* buf, size_t n) {
       return false;
     }
     if (r == 0) {
-      t_fileError = SYSERR_DISK_FULL;
+      Fail(ENOSPC);
       return false;
     }
     done += static_cast<size_t>(r);
@@ -243,13 +307,18 @@ File File::CreateTemporaryFor(const std::string& target, std::string* tmpPath) {
     }
     if (errno != EEXIST) break;
   }
-  Fail(errno);
+  FailFor(errno, target);
   return File();
 }
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool DirectoryExists(const std::string& path) {
@@ -259,7 +328,7 @@ bool DirectoryExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) {
-    Fail(errno);
+    FailFor(errno, path);
     return false;
   }
   return true;
@@ -285,13 +354,13 @@ bool RenameFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
     err = errno;
   }
-  Fail(err);
+  FailFor(err, platform::FileExists(from) ? to : from);
   return false;
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
-    Fail(errno);
+    FailFor(errno, platform::FileExists(from) ? to : from);
     return false;
   }
   return true;
@@ -317,48 +386,42 @@ std::vector<std::string> ListDirectory(const std::string& dir) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   File f = File::Open(path);
   if (!f) return std::nullopt;
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    long r = f.read(buf, sizeof buf);
-    if (r < 0) return std::nullopt;
-    if (r == 0) break;
-    bytes.append(buf, static_cast<size_t>(r));
-  }
+  // What the file holds when it is opened, no more: a file that grows meanwhile cannot make the
+  // program read without end.
+  int64_t size = f.size();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  long r = f.read(bytes.data(), bytes.size());
+  if (r < 0) return std::nullopt;
+  bytes.resize(static_cast<size_t>(r));
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffu));
-    tmp = path + suffix;
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
+bool File::finish(bool readOnly) {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0 || ::fchmod(fd_, readOnly ? kReadOnlyMode : kWritableMode) != 0) {
     Fail(errno);
+    ::close(fd_);
+    fd_ = -1;
     return false;
   }
-  File f(fd);
-  bool ok = f.write(bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  if (ok && ::fchmod(fd, readOnly ? kReadOnlyMode : kWritableMode) != 0) ok = false;
-  int err = errno;
-  if (!f.close()) ok = false;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    ok = false;
-    Fail(err);
-  }
-  if (!ok) {
-    int keep = t_fileError ? t_fileError : SystemErrorFromErrno(err);
-    ::unlink(tmp.c_str());
-    t_fileError = keep;
-  }
+  return close();
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly) {
+  std::string tmp;
+  File f = File::CreateTemporaryFor(path, &tmp);
+  if (!f) return false;
+  bool ok = f.write(bytes.data(), bytes.size()) && f.finish(readOnly) && ReplaceFile(tmp, path);
+  if (!ok) DiscardTemporary(tmp);
   return ok;
+}
+
+void DiscardTemporary(const std::string& tmpPath) {
+  int keep = t_fileError, keepErrno = t_fileErrno;
+  if (!tmpPath.empty()) ::unlink(tmpPath.c_str());
+  t_fileError = keep;
+  t_fileErrno = keepErrno;
 }
 
 bool MakeWritable(const std::string& path) { return ChangeMode(path, S_IWUSR, 0); }

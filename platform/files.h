@@ -37,12 +37,21 @@ enum SystemError : int {
   SYSERR_DISK_FULL = 112,
 };
 
+// A write beyond the process's file-size limit ends the process by default; the programs call
+// this at start so such a write fails (disk full, 112) and is reported like any other.
+void IgnoreFileSizeSignal();
+
 // Maps an errno value to the system error number.
 int SystemErrorFromErrno(int err);
 
 // The last file error of this thread and its setter (readers set 13 for short or invalid files).
+// A name whose directory does not exist gives 3 (path not found), not 2.
 int FileError();
 void SetFileError(int systemError);
+// The operating system's own description of a system error number: that of the last failure
+// when it has this number, else the usual one for it; empty for numbers the program sets itself
+// (13 for a file that is not what it must be).
+std::string SystemErrorDescription(int systemError);
 
 enum class OpenMode { Read, ReadWrite };
 
@@ -56,10 +65,12 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file; an invalid File (and the file error set) on failure.
+  // Opens an existing regular file; an invalid File (and the file error set) on failure. A FIFO,
+  // a device or a socket is refused with 13 without blocking, a directory with 5.
   static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
   // Creates or truncates a file. With readOnly the file gets mode 0444 (the write handle
-  // returned here still works); otherwise owner write is added.
+  // returned here still works); otherwise owner write is added. Only a regular file (or none)
+  // may be in the way.
   static File Create(const std::string& path, bool readOnly = false);
 
   bool isOpen() const { return fd_ >= 0; }
@@ -78,6 +89,9 @@ class File {
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
   bool close();
+  // Flushes the contents to the disk, gives the file its mode (0444 with readOnly, else 0644)
+  // and closes it; false and the file error set when any of it failed (the file is closed).
+  bool finish(bool readOnly);
   // Writes all n bytes at `offset` without moving the file position.
   bool writeAt(uint64_t offset, const void* buf, size_t n);
   // Cuts the file to `length` bytes.
@@ -90,12 +104,13 @@ class File {
   static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
-  friend bool WriteFileAtomically(const std::string&, const std::string&, bool);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
 bool FileExists(const std::string& path);
+// Whether two paths name the same existing file (also through a link or another spelling).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 // Deletes a file (also a read-only one, as the system does for its own files).
 bool DeleteFile(const std::string& path);
@@ -105,11 +120,14 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool ReplaceFile(const std::string& from, const std::string& to);
 // Names of the entries of a directory (no "." and ".."), sorted; empty on error.
 std::vector<std::string> ListDirectory(const std::string& dir);
-// Reads a whole file; nullopt on error (file error set).
+// Reads a whole file, no more than its size when it was opened; nullopt on error (file error set;
+// 13 for what is not a regular file).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes `bytes` under a temporary name in the target's directory and renames it into place when
 // complete, so a failed write leaves no partial file. readOnly as for File::Create.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
+// Removes a temporary file that is not to be published; the file error stays what it was.
+void DiscardTemporary(const std::string& tmpPath);
 
 // When `path` does not exist but exactly one entry of its directory matches its last component
 // without regard to case, that entry's path; otherwise `path` unchanged.

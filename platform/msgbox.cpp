@@ -1,6 +1,7 @@
 #include "platform/msgbox.h"
 
 #include "platform/dialog.h"
+#include "platform/textcodec.h"
 
 namespace platform {
 
@@ -51,10 +52,11 @@ int MessageBox(WindowHandle owner, const std::string& text, const std::string& c
 
 int StreamResponder::messageBox(const MessageBoxRequest& request) {
   ++shown_;
-  std::string text = request.text;
+  // Names read from files are Windows-1252 bytes inside the UTF-8 text; the terminal gets UTF-8.
+  std::string text = DecodeMixedText(request.text);
   for (char& c : text)
     if (c == '\n') c = ' ';
-  std::fprintf(out_, "%s: %s\n", request.caption.c_str(), text.c_str());
+  std::fprintf(out_, "%s: %s\n", DecodeMixedText(request.caption).c_str(), text.c_str());
   std::fflush(out_);
   if (yes_) {
     if (StyleHasButton(request.style, BUTTON_YES)) return BUTTON_YES;

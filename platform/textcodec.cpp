@@ -17,11 +17,42 @@ void AppendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// Length of the valid UTF-8 sequence at `i` (1 to 4) and its code point; 0 when none starts there.
+size_t SequenceAt(const std::string& s, size_t i, char32_t& c) {
+  auto b = static_cast<unsigned char>(s[i]);
+  auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  }
+  if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+    c = (static_cast<char32_t>(b & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    return 2;
+  }
+  if ((b & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+    c = (static_cast<char32_t>(b & 0x0F) << 12) | (static_cast<char32_t>(s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+    c = (static_cast<char32_t>(b & 0x07) << 18) | (static_cast<char32_t>(s[i + 1] & 0x3F) << 12) |
+        (static_cast<char32_t>(s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+    if (c < 0x10000 || c > 0x10FFFF) return 0;
+    return 4;
+  }
+  return 0;
 }
 
 int ByteOf(char32_t c) {
@@ -39,6 +70,78 @@ std::string DecodeCp1252(const std::string& bytes) {
     if (b < 0x80) out += static_cast<char>(b);
     else if (b < 0xA0) AppendUtf8(out, kHigh[b - 0x80]);
     else AppendUtf8(out, b);
+  }
+  return out;
+}
+
+std::string DecodeMixedText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    size_t len = SequenceAt(text, i, c);
+    if (len == 0) {
+      out += DecodeCp1252(std::string(1, text[i]));
+      ++i;
+    } else {
+      out.append(text, i, len);
+      i += len;
+    }
+  }
+  return out;
+}
+
+bool FitsCp1252(const std::string& utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    size_t len = SequenceAt(utf8, i, c);
+    if (len == 0) {
+      ++i;  // a byte of the code page already
+      continue;
+    }
+    if (ByteOf(c) < 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+size_t CharacterCount(const std::string& utf8) {
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size(); ++n) {
+    char32_t c = 0;
+    size_t len = SequenceAt(utf8, i, c);
+    i += len ? len : 1;
+  }
+  return n;
+}
+
+std::string FirstCharacters(const std::string& utf8, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count && i < utf8.size(); ++n) {
+    char32_t c = 0;
+    size_t len = SequenceAt(utf8, i, c);
+    i += len ? len : 1;
+  }
+  return utf8.substr(0, i);
+}
+
+std::string UpperCp1252(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    size_t len = SequenceAt(utf8, i, c);
+    if (len == 0) {
+      out += utf8[i++];
+      continue;
+    }
+    char32_t u = c;
+    if (c >= 'a' && c <= 'z') u = c - 0x20;
+    else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) u = c - 0x20;  // à..þ except ÷
+    else if (c == 0xFF) u = 0x178;                                 // ÿ -> Ÿ
+    else if (c == 0x161 || c == 0x153 || c == 0x17E) u = c - 1;     // š œ ž
+    AppendUtf8(out, u);
+    i += len;
   }
   return out;
 }

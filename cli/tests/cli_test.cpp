@@ -34,7 +34,7 @@ TEST(CliFrontEnd, UsageAndExitCodes) {
       {"--program-dir", 2, "needs a directory"},
       {"--program-dir /no/such/dir dump x", 2, "no such directory"},
       {"dump", 2, "no file given"},
-      {"dump /no/such/file.LAY", 2, "cannot open"},
+      {"dump /no/such/file.LAY", 2, "ZEDRIX  - 3: /no/such/file.LAY"},
   };
   for (const Case& c : cases) {
     Result r = RunCli(c.args);

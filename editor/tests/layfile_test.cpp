@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "editor/datamod.h"
 #include "editor/tests/layfile_fixtures.h"
 #include "editor/tests/layfile_support.h"
+#include "platform/testsupport/file_size_limit.h"
 
 using namespace std::string_literals;
 using fx::Bytes;
@@ -433,12 +435,19 @@ TEST(LayoutFile, FirstRecordWithAnIdentifierWins) {
 TEST(LayoutFile, WriteFailuresReportTheSystemsErrorNumber) {
   Loaded d(fx::SmallLayout());
   ASSERT_EQ(d.rc, 0);
-  platform::File full = platform::File::Open("/dev/full", platform::OpenMode::ReadWrite);
-  if (!full) GTEST_SKIP() << "no /dev/full here";
-  platform::SetFileError(0);
-  EXPECT_EQ(WRITELAYOUT(full, d.layout), -1);
-  EXPECT_EQ(platform::FileError(), platform::SYSERR_DISK_FULL);
-  EXPECT_EQ(WriteSignature(full), -1);
+  // A full disk: the file may hold 10 bytes, so the signature (25) and the drawing cannot go in.
+  std::string path = lftest::TempPath("full.LAY");
+  int status = platform::InChildWithFileSizeLimit(10, [&] {
+    platform::File full = platform::File::Create(path);
+    if (!full) return 10;
+    platform::SetFileError(0);
+    if (WRITELAYOUT(full, d.layout) != -1) return 1;
+    if (platform::FileError() != platform::SYSERR_DISK_FULL) return 2;
+    if (WriteSignature(full) != -1) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  std::remove(path.c_str());
 }
 
 TEST(LayoutFile, ReadFailureMessages) {
@@ -446,7 +455,7 @@ TEST(LayoutFile, ReadFailureMessages) {
   EXPECT_EQ(ReadLayoutFile(lftest::TempPath("no-such-file.LAY"), l), -1);
   EXPECT_EQ(LoadFailureMessage(-1), platform::SYSERR_FILE_NOT_FOUND);
   EXPECT_EQ(ReadLayoutFile("/no/such/dir/X.LAY", l), -1);
-  EXPECT_EQ(LoadFailureMessage(-1), platform::SYSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(LoadFailureMessage(-1), platform::SYSERR_PATH_NOT_FOUND);
   EXPECT_EQ(LoadFailureMessage(-2), 208);
   EXPECT_TRUE(AnchorEmpty(l));
 }

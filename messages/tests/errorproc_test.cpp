@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "platform/testsupport/scripted_responder.h"
 
 using platform::ScriptedResponder;
@@ -63,4 +64,22 @@ TEST(ErrorProc, LongArgumentsAreNeverCut) {
   std::string longPath(600, 'a');
   std::string t = ErrorText(2, longPath.c_str());
   EXPECT_NE(t.find(longPath + "\nexistiert nicht."), std::string::npos);
+}
+
+// A system error number without a catalogue text (a full disk is 112) shows the file and what the
+// operating system says about the error; the kinds with texts and the program's own kinds without
+// one stay as the catalogue has them.
+TEST(ErrorProc, SystemErrorsWithoutATextCarryTheSystemsDescription) {
+  const std::string noText = "\n\nZu dieser Fehlernummer existiert noch kein Fehlertext !";
+  const std::string full = platform::SystemErrorDescription(platform::SYSERR_DISK_FULL);
+  ASSERT_FALSE(full.empty());
+  EXPECT_EQ(ErrorText(112, "/tmp/X.LAY"), "/tmp/X.LAY\n" + full + noText);
+  EXPECT_EQ(ErrorText(112, nullptr), full + noText);
+  EXPECT_EQ(ErrorText(2, "/tmp/X.LAY"), "Die Datei /tmp/X.LAY\nexistiert nicht.");
+  EXPECT_EQ(ErrorText(308, "x"), "x" + noText);
+  EXPECT_EQ(ErrorText(131, nullptr), "Division durch Null !");
+  EXPECT_TRUE(IsSystemErrorKind(80));
+  EXPECT_FALSE(IsSystemErrorKind(0));
+  EXPECT_FALSE(IsSystemErrorKind(130));
+  EXPECT_FALSE(IsSystemErrorKind(310));
 }

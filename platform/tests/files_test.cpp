@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/testsupport/file_size_limit.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace platform;
 
@@ -39,7 +41,7 @@ TEST_F(TempDir, OpenMissingFileSetsFileNotFound) {
   EXPECT_FALSE(f);
   EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
   File g = File::Open(path("nodir/nope.lay"));
-  EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(FileError(), SYSERR_PATH_NOT_FOUND);
   File h = File::Open(dir);
   EXPECT_FALSE(h);
   EXPECT_EQ(FileError(), SYSERR_ACCESS_DENIED);
@@ -91,7 +93,89 @@ TEST_F(TempDir, AtomicWriteLeavesNoTemporaryFiles) {
   EXPECT_EQ(*ReadWholeFile(path("X.LC")), "second");
   EXPECT_EQ(ListDirectory(dir), std::vector<std::string>{"X.LC"});
   EXPECT_FALSE(WriteFileAtomically(path("missing/X.LC"), "x"));
-  EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(FileError(), SYSERR_PATH_NOT_FOUND);
+}
+
+// A name in a directory that does not exist is a path that was not found (3), in every operation;
+// a missing file in a directory that exists stays "file not found" (2).
+TEST_F(TempDir, MissingDirectoryIsPathNotFound) {
+  ASSERT_TRUE(WriteFileAtomically(path("A"), "a"));
+  struct Case {
+    const char* what;
+    std::function<bool()> op;
+    int expected;
+  } cases[] = {
+      {"open", [&] { return bool(File::Open(path("gone/A"))); }, SYSERR_PATH_NOT_FOUND},
+      {"create", [&] { return bool(File::Create(path("gone/A"))); }, SYSERR_PATH_NOT_FOUND},
+      {"temporary", [&] { return bool(File::CreateTemporaryFor(path("gone/A"), nullptr)); }, SYSERR_PATH_NOT_FOUND},
+      {"delete", [&] { return DeleteFile(path("gone/A")); }, SYSERR_PATH_NOT_FOUND},
+      {"rename into", [&] { return RenameFile(path("A"), path("gone/B")); }, SYSERR_PATH_NOT_FOUND},
+      {"replace into", [&] { return ReplaceFile(path("A"), path("gone/B")); }, SYSERR_PATH_NOT_FOUND},
+      {"open missing file", [&] { return bool(File::Open(path("B"))); }, SYSERR_FILE_NOT_FOUND},
+      {"delete missing file", [&] { return DeleteFile(path("B")); }, SYSERR_FILE_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFileError(0);
+    EXPECT_FALSE(c.op());
+    EXPECT_EQ(FileError(), c.expected);
+  }
+  EXPECT_EQ(*ReadWholeFile(path("A")), "a");
+}
+
+// What is not a regular file is refused at once: a FIFO without a writer would block the reader
+// for ever, /dev/zero would fill the memory.
+TEST_F(TempDir, ReadersRefuseWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo(path("fifo.LAY").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    int expected;
+  } cases[] = {
+      {path("fifo.LAY"), SYSERR_INVALID_DATA},
+      {"/dev/zero", SYSERR_INVALID_DATA},
+      {dir, SYSERR_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetFileError(0);
+    EXPECT_FALSE(File::Open(c.path));
+    EXPECT_EQ(FileError(), c.expected);
+    SetFileError(0);
+    EXPECT_FALSE(File::Open(c.path, OpenMode::ReadWrite));
+    EXPECT_EQ(FileError(), c.expected);
+    SetFileError(0);
+    EXPECT_FALSE(ReadWholeFile(c.path));
+    EXPECT_EQ(FileError(), c.expected);
+  }
+  // Nor is a FIFO in the way of a file being created truncated or written through.
+  EXPECT_FALSE(File::Create(path("fifo.LAY")));
+  EXPECT_EQ(FileError(), SYSERR_INVALID_DATA);
+  struct stat st;
+  ASSERT_EQ(::lstat(path("fifo.LAY").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A write beyond the file-size limit is a write error like a full disk (112): the process goes
+// on, the caller learns of it and the temporary file is gone.
+TEST_F(TempDir, AWriteBeyondTheFileSizeLimitIsAFullDisk) {
+  ASSERT_TRUE(WriteFileAtomically(path("X.LST"), "old"));
+  int status = InChildWithFileSizeLimit(100, [&] {
+    if (WriteFileAtomically(path("X.LST"), std::string(1000, 'x'))) return 1;
+    if (FileError() != SYSERR_DISK_FULL) return 2;
+    if (SystemErrorDescription(FileError()).empty()) return 3;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ListDirectory(dir), std::vector<std::string>{"X.LST"});
+  EXPECT_EQ(*ReadWholeFile(path("X.LST")), "old");
+}
+
+TEST(SystemErrorDescriptions, DescribeTheLastFailureOrTheNumber) {
+  File f = File::Open("/nonexistent-dir-of-tessel/x");
+  EXPECT_EQ(FileError(), SYSERR_PATH_NOT_FOUND);
+  EXPECT_FALSE(SystemErrorDescription(SYSERR_DISK_FULL).empty());
+  EXPECT_NE(SystemErrorDescription(SYSERR_DISK_FULL), SystemErrorDescription(SYSERR_PATH_NOT_FOUND));
+  EXPECT_EQ(SystemErrorDescription(12345), "");
 }
 
 TEST_F(TempDir, CaseInsensitiveResolutionNeedsExactlyOneMatch) {

@@ -53,6 +53,36 @@ TEST(MessageBoxResponder, StreamResponderPrintsCaptionAndTextAndHonoursYes) {
   EXPECT_EQ(out.substr(0, out.find('\n')), "ZEDRIX  - 2: Die Datei x existiert nicht.");
 }
 
+// A name read from a file is Windows-1252 inside the UTF-8 text of the message; standard error
+// gets it as UTF-8.
+TEST(MessageBoxResponder, StreamResponderDecodesStoredNames) {
+  char* buf = nullptr;
+  size_t len = 0;
+  std::FILE* mem = open_memstream(&buf, &len);
+  StreamResponder plain(mem, false);
+  plain.messageBox({nullptr, "Zum Block M\xDC" "LLER existiert kein Parameter-Formular ! Überprüfen", "ZEDRIX  - 307", BOX_OK});
+  std::fclose(mem);
+  std::string out(buf, len);
+  std::free(buf);
+  EXPECT_EQ(out, "ZEDRIX  - 307: Zum Block MÜLLER existiert kein Parameter-Formular ! Überprüfen\n");
+}
+
+TEST(TextCodec, MixedTextCharactersAndUpperCase) {
+  EXPECT_EQ(DecodeMixedText("gr\xFC\xDF \xE2\x82\xAC ü"), "grüß € ü");
+  EXPECT_EQ(DecodeMixedText("\xC3"), "Ã");  // a lone lead byte is a code-page byte
+  EXPECT_TRUE(FitsCp1252("Müller €"));
+  EXPECT_FALSE(FitsCp1252("日本"));
+  EXPECT_FALSE(FitsCp1252("a\xC5\x81"));  // Ł
+  EXPECT_TRUE(FitsCp1252("M\xFC"));        // already Windows-1252
+  EXPECT_EQ(CharacterCount("abcdefgä"), 8u);
+  EXPECT_EQ(CharacterCount("ää"), 2u);
+  EXPECT_EQ(FirstCharacters("abcdefgää", 8), "abcdefgä");
+  EXPECT_EQ(FirstCharacters("€€€", 2), "€€");
+  EXPECT_EQ(FirstCharacters("ab", 5), "ab");
+  EXPECT_EQ(UpperCp1252("müller.lay"), "MÜLLER.LAY");
+  EXPECT_EQ(UpperCp1252("éàçøþšœžÿß÷"), "ÉÀÇØÞŠŒŽŸß÷");
+}
+
 TEST(TextCodec, RoundTripsTheCodePage) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);

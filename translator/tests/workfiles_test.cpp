@@ -552,7 +552,7 @@ TEST_F(WorkFilesTest, CopyFile) {
   EXPECT_EQ(platform::ReadWholeFile(dir + "BIG.DLL").value_or(""), big);
 
   EXPECT_EQ(copyfile(dir + "NONE.DLL", dir + "X.DLL"), platform::SYSERR_FILE_NOT_FOUND);
-  EXPECT_EQ(copyfile(dir + "BIG.DLL", dir + "NODIR/X.DLL"), platform::SYSERR_FILE_NOT_FOUND);
+  EXPECT_EQ(copyfile(dir + "BIG.DLL", dir + "NODIR/X.DLL"), platform::SYSERR_PATH_NOT_FOUND);
   EXPECT_FALSE(platform::FileExists(dir + "X.DLL"));
 }
 

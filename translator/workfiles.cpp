@@ -461,7 +461,7 @@ int CHANGEWORKDIR(const std::string& path) {
 }
 
 int copyfile(const std::string& source, const std::string& target) {
-  if (source == target || platform::IsSameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
+  if (source == target || platform::SameFile(source, target)) return platform::SYSERR_ACCESS_DENIED;
   platform::File in = platform::File::Open(source);
   if (!in) return platform::FileError();
   int64_t length = in.size();

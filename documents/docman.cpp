@@ -1,6 +1,7 @@
 #include "documents/docman.h"
 
 #include <new>
+#include <vector>
 
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
@@ -182,51 +183,99 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   return 0;
 }
 
-// Moves the document's file aside to its ".BAK", deleting an older backup first. The backup is
-// writable. false when a step failed (the message was shown).
-bool MakeBackup(platform::WindowHandle owner, const std::string& target, const std::string& backup) {
-  if (platform::FileExists(backup)) {
-    if (!platform::MakeWritable(backup) || !platform::DeleteFile(backup)) {
-      FileErrorMessage(owner, backup);
-      return false;
+// The macros of a drawing that were deleted since the last save stay in the drawing until the
+// saved file is in place: a save that fails leaves the drawing as it was.
+class DeletedMakros {
+ public:
+  // Takes the deleted macros out of the list, remembering the whole order.
+  DeletedMakros(MakroStruct*& first, MakroStruct*& last) : first_(first), last_(last) {
+    for (MakroStruct* m = first; m; m = m->hNext) order_.push_back(m);
+    Relink(false);
+  }
+  // Puts them back where they were.
+  void restore() { Relink(true); }
+
+ private:
+  void Relink(bool all) {
+    first_ = last_ = nullptr;
+    for (MakroStruct* m : order_) {
+      if (!all && m->SaveState == SAVE_REMOVED) continue;
+      m->hNext = nullptr;
+      AppendRecord(first_, last_, m);
     }
   }
-  if (!platform::MakeWritable(target) || !platform::RenameFile(target, backup)) {
-    FileErrorMessage(owner, target);
-    return false;
-  }
-  if (!platform::MakeWritable(backup)) {
-    FileErrorMessage(owner, backup);
-    return false;
-  }
-  return true;
-}
+  MakroStruct*& first_;
+  MakroStruct*& last_;
+  std::vector<MakroStruct*> order_;
+};
 
-// Creates the document file read-only with the signature and the drawing. 0, -1 (file error
-// set) or -2 (memory ran out). A file that could not be completed is removed again.
-int WriteDocumentFile(const std::string& target, const Layout& layout) {
-  if (platform::FileExists(target)) {
-    platform::SetFileError(platform::SYSERR_FILE_EXISTS);
-    return -1;
-  }
-  platform::File f = platform::File::Create(target, true);
+// Writes the signature and the drawing into a new read-only file beside `target`, under a name of
+// its own. 0 with `tmp` naming the complete file, -1 (file error set; nothing is left behind) or
+// -2 (memory ran out).
+int WriteDocumentBeside(const std::string& target, const Layout& layout, std::string& tmp) {
+  platform::File f = platform::File::CreateTemporaryFor(target, &tmp);
   if (!f) return -1;
   int rc = WriteSignature(f);
-  if (rc == 0) rc = WRITELAYOUT(f, layout);
-  if (rc == 0 && !f.close()) rc = -1;
+  try {
+    if (rc == 0) rc = WRITELAYOUT(f, layout);
+  } catch (const std::bad_alloc&) {
+    rc = -2;
+  }
+  if (rc == 0 && !f.finish(/*readOnly=*/true)) rc = -1;
   if (rc != 0) {
-    int err = platform::FileError();
     f.close();
-    platform::DeleteFile(target);
-    platform::SetFileError(err);
+    platform::DiscardTemporary(tmp);
+    tmp.clear();
   }
   return rc;
 }
 
-// Puts a backup back in place of a document file that could not be written, read-only again.
-void RestoreBackup(const std::string& backup, const std::string& target) {
-  if (!platform::RenameFile(backup, target)) return;
-  platform::MakeReadOnly(target);
+// Puts the complete new file `tmp` in place of the document `target`. An existing document
+// becomes the backup; an older backup goes only once the new file is in place. Every step that
+// fails undoes the ones before it, so the document, its mode and its backup stay as they were.
+// false when a step failed (the message was shown; `tmp` is removed).
+bool PublishDocument(platform::WindowHandle owner, const std::string& tmp, const std::string& target, bool exists,
+                     const std::string& backup) {
+  auto fail = [&](const std::string& path) {
+    FileErrorMessage(owner, path);
+    platform::DiscardTemporary(tmp);
+    return false;
+  };
+  if (!exists) {
+    if (!platform::RenameFile(tmp, target)) return fail(target);
+    return true;
+  }
+  // The older backup moves aside under a name of its own first; it is deleted at the end.
+  std::string aside;
+  if (platform::FileExists(backup)) {
+    platform::File placeholder = platform::File::CreateTemporaryFor(backup, &aside);
+    if (!placeholder || !placeholder.close() || !platform::ReplaceFile(backup, aside)) {
+      platform::DiscardTemporary(aside);
+      return fail(backup);
+    }
+  }
+  auto restoreAside = [&] {
+    if (!aside.empty()) platform::RenameFile(aside, backup);
+  };
+  // Renaming keeps the document's mode: it stays read-only until it is the backup for good.
+  if (!platform::RenameFile(target, backup)) {
+    int err = platform::FileError();
+    restoreAside();
+    platform::SetFileError(err);
+    return fail(backup);
+  }
+  if (!platform::RenameFile(tmp, target)) {
+    int err = platform::FileError();
+    platform::RenameFile(backup, target);
+    restoreAside();
+    platform::SetFileError(err);
+    return fail(target);
+  }
+  // The saved document is in place; a backup that stays read-only or an older one that cannot
+  // be removed does not undo that.
+  platform::MakeWritable(backup);
+  if (!aside.empty()) platform::DeleteFile(aside);
+  return true;
 }
 
 void SetAllSaveStates(MakroStruct* first, uint8_t state) {
@@ -276,23 +325,30 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
       Message(owner, MSG_MAKRO_IN_USE, target);
       return -1;
     }
-    if (!MakeBackup(owner, target, backup)) return -1;
-    if (!isMakro && g_hooks.withdrawMacroUse) g_hooks.withdrawMacroUse(layout.hMakroFirst, SAVE_REMOVED, target);
   }
 
+  // The new file is written completely beside the document before anything of the old one is
+  // touched; the backup is made and the macro usage brought up to date only once it is in place.
+  DeletedMakros deleted(layout.hMakroFirst, layout.hMakroLast);
+  std::string tmp;
+  int rc = WriteDocumentBeside(target, layout, tmp);
+  if (rc != 0) {
+    deleted.restore();
+    if (rc == -2) Message(owner, MSG_OUT_OF_MEMORY, target);
+    else FileErrorMessage(owner, target);
+    return -1;
+  }
+  if (!PublishDocument(owner, tmp, target, exists, backup)) {
+    deleted.restore();
+    return -1;
+  }
+
+  deleted.restore();
+  if (!isMakro && exists && g_hooks.withdrawMacroUse)
+    g_hooks.withdrawMacroUse(layout.hMakroFirst, SAVE_REMOVED, target);
   REMOVEMAKROS(layout.hMakroFirst, layout.hMakroLast, SAVE_REMOVED);
   SETLAYOUT(layout);
   RecomputeLayoutFacts();
-
-  int rc = WriteDocumentFile(target, layout);
-  if (rc != 0) {
-    if (rc == -2) Message(owner, MSG_OUT_OF_MEMORY, target);
-    else FileErrorMessage(owner, target);
-    // The half-written file is gone; the version that was just moved aside takes its place
-    // again, so the document's own name still opens its last saved state.
-    if (exists) RestoreBackup(backup, target);
-    return -1;
-  }
 
   if (!isMakro && g_hooks.registerMacroUse) {
     if (!exists) g_hooks.registerMacroUse(layout.hMakroFirst, SAVE_REGISTERED, target);

@@ -172,6 +172,23 @@ void WriteErrorFile(const std::string& path, const std::string& text) {
   if (!path.empty()) platform::WriteFileAtomically(path, text);
 }
 
+// The names the linker reports as undefined, each once, in the order it reports them (its
+// messages come in the C locale: undefined reference to `NAME').
+std::vector<std::string> UnresolvedSymbols(const std::string& linkerOutput) {
+  static const std::string kKey = "undefined reference to `";
+  std::vector<std::string> names;
+  for (size_t at = linkerOutput.find(kKey); at != std::string::npos; at = linkerOutput.find(kKey, at)) {
+    at += kKey.size();
+    size_t end = linkerOutput.find_first_of("'\n", at);
+    if (end == std::string::npos || linkerOutput[end] != '\'') continue;
+    std::string name = linkerOutput.substr(at, end - at);
+    bool seen = false;
+    for (const std::string& n : names) seen = seen || n == name;
+    if (!seen && !name.empty()) names.push_back(name);
+  }
+  return names;
+}
+
 std::string ProgramDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -582,7 +599,9 @@ bool Build::BuildIt() {
       }
       if (!platform::WriteFileAtomically(map, "{\n  global: " + names + "\n  local: *;\n};\n"))
         return Fail("cannot write into " + buildDir);
-      link.insert(link.end(), {"-shared", "-Xlinker", "--version-script", "-Xlinker", map});
+      // A module is loaded with every symbol bound at once; one the link leaves open would make
+      // it unloadable, so the link fails instead.
+      link.insert(link.end(), {"-shared", "-Xlinker", "--version-script", "-Xlinker", map, "-Xlinker", "--no-undefined"});
     }
     link.insert(link.end(), {"-o", built});
     link.insert(link.end(), objects.begin(), objects.end());
@@ -593,7 +612,15 @@ bool Build::BuildIt() {
       link.push_back("-ldl");
     }
     link.push_back("-lm");
-    if (!Tool(link)) return false;
+    if (!Tool(link, "the linker refused the product")) {
+      std::vector<std::string> names = UnresolvedSymbols(toolOutput);
+      if (!names.empty()) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+        failure = std::string(names.size() == 1 ? "unresolved symbol " : "unresolved symbols ") + list;
+      }
+      return false;
+    }
   }
   if (!platform::ReplaceFile(built, product)) return Fail("cannot write " + product);
   return true;

@@ -34,6 +34,17 @@ bool StyleHasButton(unsigned style, int button) {
   }
 }
 
+std::vector<int> StyleButtons(unsigned style) {
+  switch (style & BOX_BUTTONMASK) {
+    case BOX_OKCANCEL: return {BUTTON_OK, BUTTON_CANCEL};
+    case BOX_ABORTRETRYIGNORE: return {BUTTON_ABORT, BUTTON_RETRY, BUTTON_IGNORE};
+    case BOX_YESNOCANCEL: return {BUTTON_YES, BUTTON_NO, BUTTON_CANCEL};
+    case BOX_YESNO: return {BUTTON_YES, BUTTON_NO};
+    case BOX_RETRYCANCEL: return {BUTTON_RETRY, BUTTON_CANCEL};
+    default: return {BUTTON_OK};
+  }
+}
+
 int Responder::runModal(ModalDialog& dialog) { return dialog.runHeadless(); }
 
 Responder* SetResponder(Responder* responder) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -59,6 +60,9 @@ struct MessageBoxRequest {
 int DefaultButton(unsigned style);
 // Whether `button` is one of the buttons of `style`.
 bool StyleHasButton(unsigned style, int button);
+// The buttons of `style` in the order a German box shows them, left to right (Ja, Nein,
+// Abbrechen).
+std::vector<int> StyleButtons(unsigned style);
 
 class ModalDialog;
 

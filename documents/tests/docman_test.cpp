@@ -17,6 +17,7 @@
 #include "editor/layfile.h"
 #include "platform/files.h"
 #include "platform/progdir.h"
+#include "platform/testsupport/file_size_limit.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "translator/workfiles.h"
 
@@ -453,6 +454,104 @@ TEST_F(DocManTest, SavingKeepsTheMacroUsageUpToDate) {
   AddMakro(4, SAVE_INSERTED);
   ASSERT_EQ(FILESAVE(kMain, 0), 0);
   EXPECT_EQ(events_, (std::vector<std::string>{"withdraw 2 M1, " + path, "register 1 M4, " + path}));
+}
+
+// ---- Saves that fail ---------------------------------------------------------------------------
+
+// Whatever step of a save fails, the document keeps its bytes and its read-only mode, the backup
+// stays as it was, no temporary file is left, the macro usage is not touched and the drawing
+// still holds the macros deleted since the last save. A full disk is a file-size limit, which
+// root meets too; the save then runs in a child process that reports what it saw.
+TEST_F(DocManTest, ASaveThatFailsLeavesDocumentModeAndBackupAsTheyWere) {
+  const std::string lay = dir_ + "X.LAY", bak = dir_ + "X.BAK";
+  struct Case {
+    const char* what;
+    bool backupIsDirectory;
+    unsigned long limit;  // bytes a file may hold
+    uint16_t message;
+  } cases[] = {
+      {"full disk", false, 100, 112},  // the old file has 80 bytes, the new one 118
+      {"backup name taken by a directory", true, 1 << 20, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(lay, NodesFile(1), true);
+    if (c.backupIsDirectory) fs::create_directory(bak);
+    else WriteBytes(bak, "an older backup", true);
+    OpenExisting(lay);
+    AddNode(2);
+    AddNode(3);
+    AddMakro(9, SAVE_REMOVED);
+    events_.clear();
+    responder_.boxes.clear();
+    int status = platform::InChildWithFileSizeLimit(c.limit, [&] {
+      if (FILESAVE(kMain, 0) != -1) return 1;
+      if (BoxKinds() != Kinds{c.message}) return 2;
+      if (!events_.empty()) return 3;
+      if (!Current().hMakroFirst || Current().hMakroFirst->info.ID != 9) return 4;
+      if (ZEICHNUNGGEAENDERT(0) != 1 || DocMan().currentPath != lay) return 5;
+      if (CountPins() != 3) return 6;
+      return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(lay), NodesFile(1));
+    EXPECT_EQ(Mode(lay), 0444u);
+    if (c.backupIsDirectory) {
+      EXPECT_TRUE(platform::DirectoryExists(bak));
+    } else {
+      EXPECT_EQ(ReadBytes(bak), "an older backup");
+      EXPECT_EQ(Mode(bak), 0444u);
+    }
+    EXPECT_EQ(platform::ListDirectory(dir_), (std::vector<std::string>{"X.BAK", "X.LAY", "prog"}));
+    fs::remove_all(bak);
+    platform::DeleteFile(lay);
+    ASSERT_EQ(FILENEW(kMain), 0);
+  }
+}
+
+// The new file is in place, complete and read-only, before the backup is made writable and
+// before the usage registries hear of the save.
+TEST_F(DocManTest, UsageChangesOnlyOnceTheNewFileIsInPlace) {
+  const std::string lay = dir_ + "X.LAY", bak = dir_ + "X.BAK";
+  WriteBytes(lay, NodesFile(1), true);
+  WriteBytes(bak, "an older backup", true);
+  OpenExisting(lay);
+  AddNode(2);
+  AddMakro(9, SAVE_REMOVED);
+  AddMakro(10, SAVE_INSERTED);
+  std::vector<std::string> seen;
+  auto look = [&](const char* what) {
+    std::string now = ReadBytes(lay);
+    seen.push_back(std::string(what) + (now != NodesFile(1) && now != "<missing>" ? " new" : " old") +
+                   (Mode(lay) == 0444u ? " read-only" : " writable") +
+                   (ReadBytes(bak) == NodesFile(1) ? " backup" : " no backup"));
+  };
+  DocManHooksInUse().withdrawMacroUse = [&](MakroStruct*, uint8_t, const std::string&) { look("withdraw"); };
+  DocManHooksInUse().registerMacroUse = [&](MakroStruct*, uint8_t, const std::string&) { look("register"); };
+  ASSERT_EQ(FILESAVE(kMain, 0), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"withdraw new read-only backup", "register new read-only backup"}));
+  EXPECT_TRUE(OwnerWritable(bak));
+  EXPECT_EQ(platform::ListDirectory(dir_), (std::vector<std::string>{"X.BAK", "X.LAY", "prog"}));
+  EXPECT_EQ(Current().hMakroFirst->info.ID, 10);
+  EXPECT_EQ(Current().hMakroFirst, Current().hMakroLast);
+}
+
+// A directory that was removed while the document was open is a path that is not there
+// (message 3), for Save and for Save as; nothing is written anywhere.
+TEST_F(DocManTest, SavingIntoARemovedDirectoryIsMessage3) {
+  fs::create_directory(dir_ + "sub");
+  WriteBytes(dir_ + "sub/X.LAY", NodesFile(1), true);
+  OpenExisting(dir_ + "sub/X.LAY");
+  AddNode(2);
+  fs::remove_all(dir_ + "sub");
+  EXPECT_EQ(FILESAVE(kMain, 0), -1);
+  Answer(2, dir_ + "gone/N.LAY");
+  EXPECT_EQ(FILESAVE(kMain, 1), -1);
+  EXPECT_EQ(BoxKinds(), (Kinds{3, 3}));
+  EXPECT_NE(responder_.boxes[1].text.find(dir_ + "gone/N.LAY"), std::string::npos);
+  EXPECT_EQ(DocMan().currentPath, dir_ + "sub/X.LAY");
+  EXPECT_EQ(ZEICHNUNGGEAENDERT(0), 1);
+  EXPECT_EQ(platform::ListDirectory(dir_), std::vector<std::string>{"prog"});
 }
 
 // ---- Open --------------------------------------------------------------------------------------

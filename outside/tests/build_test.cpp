@@ -15,6 +15,7 @@
 #include "blm.h"
 #include "params/formfile.h"
 #include "params/parfile.h"
+#include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/progdir.h"
@@ -420,6 +421,61 @@ TEST_F(BuildTest, TheErrorFileTellsOfThisRunOnly) {
   }
   std::vector<std::string> lines = Lines(ErrorFile());
   EXPECT_EQ(lines.back(), "NMK: " + dir + "NOSUCH.DLL not built: generated source not found: " + dir + "NOSUCH.LC");
+}
+
+// A form file of blocks without parameters: per block its name and number of inputs.
+std::string FormFileOf(const std::vector<std::pair<std::string, uint16_t>>& forms) {
+  std::string f("FORMULARDATEI", 14);
+  platform::PutU16(f, static_cast<uint16_t>(forms.size()));
+  for (const auto& [name, inputs] : forms) {
+    std::string field = name;
+    field.resize(FORMNAME_LEN, '\0');
+    f += field;
+    platform::PutU16(f, static_cast<uint16_t>(8 + 17 * inputs));
+    f += std::string("1\0\0\0", 4);
+    platform::PutU16(f, inputs);
+    platform::PutU16(f, 0);
+    for (uint16_t k = 0; k < inputs; ++k) f += std::string("0", 1) + std::string(16, '\0');
+  }
+  return f;
+}
+
+// NOCODE has a form but no library computes it: no variant may publish a product that needs it,
+// and the error file names the missing block function.
+TEST_F(BuildTest, ABlockWithoutBlockCodeFailsEveryBuildAndIsNamed) {
+  const std::string sub = dir + "nocode/";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+  ASSERT_TRUE(platform::WriteFileAtomically(sub + "PANELS.FRM", FormFileOf({{"NOCODE", 0}, {"IP_DAU", 1}})));
+  {
+    platform::ScriptedResponder responder;
+    FormFile().FormPath = sub + "PANELS.FRM";
+    ASSERT_EQ(READFORMTAB(FormFile().FormPath), 0);
+    testdraw::DrawingBuilder d;
+    d.Block(10, "NOCODE", 0, 1);
+    d.Block(20, "IP_DAU", 1, 0);
+    d.Line(30, 11, 21);
+    ASSERT_EQ(s_control_c("NOCODE", sub, d.layout), 1);
+    ASSERT_EQ(CREATEDEFPARFILE(sub + "NOCODE", true, d.layout), 1);
+    FormFile().FormPath = progDir + "PANELS.FRM";
+    ASSERT_EQ(READFORMTAB(FormFile().FormPath), 0);
+    ASSERT_TRUE(responder.boxes.empty());
+  }
+  struct Case {
+    const char* makefile;
+    const char* product;
+  };
+  const Case cases[] = {
+      {"blmsim.nmk", ".DLL"}, {"simfunc.nmk", ".DLL"}, {"hostsim.nmk", ".DLL"}, {"dosexe.nmk", ".EXE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.makefile);
+    EXPECT_EQ(Make({"Sim=" + sub + "NOCODE", "ParFileExt=.LPR", "/F", c.makefile}), 1);
+    EXPECT_FALSE(platform::FileExists(sub + "NOCODE" + c.product));
+    std::vector<std::string> lines = Lines(platform::ReadWholeFile(sub + "error.dat").value_or(""));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "NMK: " + sub + "NOCODE" + c.product + " not built: unresolved symbol NOCODE_BLM");
+  }
+  for (const std::string& n : platform::ListDirectory(sub)) platform::DeleteFile(sub + n);
+  ::rmdir(sub.c_str());
 }
 
 }  // namespace

@@ -47,13 +47,19 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
-struct ButtonText {
-  int id;
-  const char* text;
-};
-const ButtonText kButtonTexts[] = {{BUTTON_OK, "OK"},       {BUTTON_CANCEL, "Abbrechen"}, {BUTTON_ABORT, "Abbruch"},
-                                   {BUTTON_RETRY, "Wiederholen"}, {BUTTON_IGNORE, "Ignorieren"},
-                                   {BUTTON_YES, "Ja"},       {BUTTON_NO, "Nein"}};
+// The buttons' texts; "&" marks the letter that answers the box, typed alone or with Alt.
+// Cancel has none: Escape answers it.
+const char* ButtonText(int id) {
+  switch (id) {
+    case BUTTON_CANCEL: return "Abbrechen";
+    case BUTTON_ABORT: return "Abb&ruch";
+    case BUTTON_RETRY: return "&Wiederholen";
+    case BUTTON_IGNORE: return "&Ignorieren";
+    case BUTTON_YES: return "&Ja";
+    case BUTTON_NO: return "&Nein";
+    default: return "OK";
+  }
+}
 
 int SelectedRow(const QListWidget* l) {
   QList<QListWidgetItem*> selected = l->selectedItems();
@@ -268,13 +274,13 @@ int QtResponder::messageBox(const MessageBoxRequest& request) {
   QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption), QString::fromStdString(request.text),
                   QMessageBox::NoButton, static_cast<QWidget*>(request.owner));
   std::vector<std::pair<QAbstractButton*, int>> buttons;
-  for (const ButtonText& bt : kButtonTexts) {
-    if (!StyleHasButton(request.style, bt.id)) continue;
-    QAbstractButton* b = box.addButton(QString::fromUtf8(bt.text), QMessageBox::AcceptRole);
-    buttons.emplace_back(b, bt.id);
-    if (bt.id == DefaultButton(request.style)) box.setDefaultButton(static_cast<QPushButton*>(b));
-    if (bt.id == BUTTON_CANCEL || (bt.id == BUTTON_OK && (request.style & BOX_BUTTONMASK) == BOX_OK))
-      box.setEscapeButton(b);
+  // One role for all, so the buttons stand in the order they are added, whatever the platform's
+  // usual arrangement of roles.
+  for (int id : StyleButtons(request.style)) {
+    QAbstractButton* b = box.addButton(QString::fromUtf8(ButtonText(id)), QMessageBox::AcceptRole);
+    buttons.emplace_back(b, id);
+    if (id == DefaultButton(request.style)) box.setDefaultButton(static_cast<QPushButton*>(b));
+    if (id == BUTTON_CANCEL || (id == BUTTON_OK && (request.style & BOX_BUTTONMASK) == BOX_OK)) box.setEscapeButton(b);
   }
   box.exec();
   for (auto& [b, id] : buttons)

@@ -87,7 +87,6 @@ unsigned MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 }
 
 class SysWindow;
-SysWindow* FromHandle(WindowHandle h);
 
 QPointer<QWidget> g_capture;
 bool g_clipped = false;
@@ -363,7 +362,6 @@ class OwnerDrawButton : public QPushButton {
   QImage image_;
 };
 
-SysWindow* FromHandle(WindowHandle h) { return static_cast<SysWindow*>(static_cast<QWidget*>(h)) ; }
 
 QWidget* ClientOf(WindowHandle parent) {
   if (!parent) return nullptr;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
 
@@ -132,8 +134,56 @@ TEST(QtMessageBoxes, ButtonsAndResultFollowTheStyle) {
     EXPECT_EQ(box->buttons().size(), 3);
     EXPECT_EQ(box->icon(), QMessageBox::Question);
     for (QAbstractButton* b : box->buttons())
-      if (b->text() == "Nein") b->click();
+      if (b->text() == "&Nein") b->click();
   });
   QtResponder r;
   EXPECT_EQ(r.messageBox({nullptr, "Speichern ?", "ZEDRIX  - 251", BOX_YESNOCANCEL | BOX_ICONQUESTION}), BUTTON_NO);
+}
+
+TEST(QtMessageBoxes, LettersAnswerAndButtonsStandInGermanOrder) {
+  EnsureGuiApplication(g_argc, g_argv);
+  struct Case {
+    const char* name;
+    unsigned style;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int answer;
+  } cases[] = {
+      {"J", BOX_YESNOCANCEL, Qt::Key_J, Qt::NoModifier, BUTTON_YES},
+      {"N", BOX_YESNOCANCEL, Qt::Key_N, Qt::NoModifier, BUTTON_NO},
+      {"Alt+J", BOX_YESNOCANCEL, Qt::Key_J, Qt::AltModifier, BUTTON_YES},
+      {"Alt+N", BOX_YESNO | BOX_DEFBUTTON1, Qt::Key_N, Qt::AltModifier, BUTTON_NO},
+      {"N, second default", BOX_YESNO | BOX_DEFBUTTON2, Qt::Key_N, Qt::NoModifier, BUTTON_NO},
+      {"J, second default", BOX_YESNO | BOX_DEFBUTTON2, Qt::Key_J, Qt::NoModifier, BUTTON_YES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList order;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QList<QAbstractButton*> buttons = box->buttons();
+      std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+      });
+      for (QAbstractButton* b : buttons) order << b->text();
+      box->activateWindow();
+      if (c.modifiers & Qt::AltModifier) QTest::keyClick(box->windowHandle(), c.key, c.modifiers);
+      else QTest::keyClick(box, c.key, c.modifiers);
+    });
+    // A box that a key left open is closed after a while, so the test fails instead of blocking.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->escapeButton()->click();
+    });
+    guard.start(5000);
+    QtResponder r;
+    EXPECT_EQ(r.messageBox({nullptr, "Speichern ?", "ZEDRIX  - 251", c.style | BOX_ICONQUESTION}), c.answer);
+    if ((c.style & BOX_BUTTONMASK) == BOX_YESNOCANCEL) {
+      EXPECT_EQ(order.join(",").toStdString(), "&Ja,&Nein,Abbrechen");
+    } else {
+      EXPECT_EQ(order.join(",").toStdString(), "&Ja,&Nein");
+    }
+  }
 }

@@ -265,7 +265,9 @@ TEST_F(Printing, PagesOfAnArea) {
     SCOPED_TRACE(c.name);
     std::vector<PrintPage> pages = PlanPages(c.area, 210, 297, c.left, c.top);
     ASSERT_EQ(pages.size(), c.pages);
-    if (!pages.empty()) EXPECT_EQ(pages.back().area, c.last);
+    if (!pages.empty()) {
+      EXPECT_EQ(pages.back().area, c.last);
+    }
   }
 }
 
@@ -282,7 +284,9 @@ TEST_F(Printing, MarginTexts) {
     SCOPED_TRACE(c.text);
     double mm = -5;
     EXPECT_EQ(ParseMarginMm(c.text, mm), c.ok);
-    if (c.ok) EXPECT_EQ(mm, c.mm);
+    if (c.ok) {
+      EXPECT_EQ(mm, c.mm);
+    }
   }
 }
 

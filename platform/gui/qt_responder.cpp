@@ -253,6 +253,12 @@ class FocusWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (dlg_->detached()) return false;
     if (e->type() == QEvent::FocusOut) {
+      // Where the focus goes is the dialog's focus from now on, so showing the dialog's state
+      // does not pull the focus back into the field being left.
+      QWidget* next = QApplication::focusWidget();
+      bool ok = false;
+      int nextId = next && dlg_->isAncestorOf(next) ? next->objectName().toInt(&ok) : 0;
+      if (ok && nextId != id_) model_.setFocus(nextId);
       model_.focusLost(id_);
       dlg_->sync();
     } else if (e->type() == QEvent::FocusIn) {

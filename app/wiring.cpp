@@ -89,9 +89,10 @@ void WireEditor() {
 
 void WireTranslator() {
   BuildCtlHooks build;
-  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
-    return CREATEDEFPARFILE(base, isLayout, layout);
+  build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
+    return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
+  build.defParFileFits = DefParFileFits;
   SetBuildCtlHooks(build);
 }
 

@@ -1,6 +1,6 @@
 // Full repaint of a densely filled drawing (about 1,500 blocks with lines) and of the overview,
 // in milliseconds per frame, with a plain fill of the surface image as the reference.
-#include <QImage>
+#include <memory>
 
 #include <chrono>
 #include <cstdio>
@@ -88,25 +88,26 @@ int main() {
   int blocks = BuildDrawing();
   Render().grid = true;
 
-  QImage surface(SURFACE_WIDTH, SURFACE_HEIGHT, QImage::Format_RGB32);
-  platform::DrawContext dc(&surface);
+  std::unique_ptr<platform::Picture> surface = platform::CreateOffscreenPicture(SURFACE_WIDTH, SURFACE_HEIGHT);
+  std::unique_ptr<platform::Picture> window = platform::CreateOffscreenPicture(1199, 803);
+  std::unique_ptr<platform::Picture> client = platform::CreateOffscreenPicture(1000, 700);
+  if (!surface || !window || !client) return 1;
+  platform::DrawContext dc(*surface);
   const Rect16 all = MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT);
   const int frames = 20;
-  double fill = MsPerFrame(frames, [&] { surface.fill(0xFFFFFFFFu); });
+  double fill = MsPerFrame(frames, [&] { dc.fillRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT, platform::RGB_WHITE); });
   double full = MsPerFrame(frames, [&] {
-    surface.fill(0xFFFFFFFFu);
+    dc.fillRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT, platform::RGB_WHITE);
     RASTERZEICHNEN(dc, nullptr);
     ZEICHNEN(dc, all);
   });
-  QImage window(1199, 803, QImage::Format_RGB32);
-  platform::DrawContext wdc(&window);
+  platform::DrawContext wdc(*window);
   double overview = MsPerFrame(frames, [&] { UEBERSICHTZEICHNEN(wdc, 1199, 803); });
   // A window-sized repaint scrolled into the middle of the drawing.
-  QImage client(1000, 700, QImage::Format_RGB32);
-  platform::DrawContext cdc(&client);
+  platform::DrawContext cdc(*client);
   cdc.setOrigin(700, 450);
   double part = MsPerFrame(frames, [&] {
-    client.fill(0xFFFFFFFFu);
+    cdc.fillRect(700, 450, 1700, 1150, platform::RGB_WHITE);
     RASTERZEICHNEN(cdc, nullptr);
     ZEICHNEN(cdc, MakeRect(700, 450, 1700, 1150));
   });

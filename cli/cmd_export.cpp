@@ -86,7 +86,7 @@ int Export(const cli::Invocation& inv) {
     ERRORPROC(nullptr, static_cast<uint16_t>(rc), kBoxStyle, input.c_str());
     return rc == platform::SYSERR_INVALID_DATA ? cli::EXIT_REFUSED : cli::EXIT_USAGE;
   }
-  if (platform::IsSameFile(input, output)) {
+  if (platform::SameFile(input, output)) {
     ERRORPROC(nullptr, MSG_ACCESS_DENIED, kBoxStyle, output.c_str());
     return cli::EXIT_REFUSED;
   }

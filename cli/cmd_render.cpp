@@ -1,11 +1,8 @@
 // tessel-cli render: draws a layout or macro as the drawing window shows it at origin (0, 0),
 // over the whole surface, into a PNG file; or the overview as the window shows it.
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QString>
 
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "cli/cli.h"
@@ -29,14 +26,6 @@ const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 // PNG stays lossless at every level; the fast one takes a fraction of the time of the default
 // for a picture that is a little larger.
 const int kPngQuality = 89;
-
-// The picture as PNG bytes; empty when it could not be encoded.
-QByteArray EncodePng(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", kPngQuality)) return {};
-  return bytes;
-}
 
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
@@ -93,15 +82,14 @@ int RenderCommand(const cli::Invocation& inv) {
   Render().grid = grid;
   Render().labels = ids;
 
-  QImage image(overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT,
-               QImage::Format_RGB32);
+  std::unique_ptr<platform::Picture> image = platform::CreateOffscreenPicture(
+      overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT);
   int rc = cli::EXIT_DONE;
-  if (image.isNull()) {
+  if (!image) {
     std::fprintf(inv.err, "tessel-cli: not enough memory for the picture\n");
     rc = cli::EXIT_REFUSED;
   } else {
-    image.fill(0xFFFFFFFFu);
-    platform::DrawContext dc(&image);
+    platform::DrawContext dc(*image);
     if (overview) {
       UEBERSICHTZEICHNEN(dc, width, height);
     } else {
@@ -109,11 +97,11 @@ int RenderCommand(const cli::Invocation& inv) {
       ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
     }
     // Written beside OUT and renamed into place: a failed write leaves the previous picture.
-    QByteArray png = EncodePng(image);
-    if (png.isEmpty()) {
+    std::string png = platform::EncodePicturePng(*image, kPngQuality);
+    if (png.empty()) {
       ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
       rc = cli::EXIT_REFUSED;
-    } else if (!platform::WriteFileAtomically(out, png.toStdString())) {
+    } else if (!platform::WriteFileAtomically(out, png)) {
       ERRORPROC(nullptr, LoadFailureMessage(-1), kBoxStyle, out.c_str());
       rc = cli::EXIT_REFUSED;
     }

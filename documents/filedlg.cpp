@@ -4,6 +4,7 @@
 #include <new>
 
 #include "messages/errorproc.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "resources/strings.h"
 
@@ -16,9 +17,10 @@ ShowMakroInfoHook SHOWINFOABOUTMAKROFILE = nullptr;
 
 namespace {
 
-constexpr size_t kBaseMax = 8;
-constexpr size_t kExtensionMax = 4;  // with its dot
-constexpr const char* kForbidden = "\\|<>[]+=;:,\"";
+// The name rules every document name obeys, shared with what puts a name into generated text.
+constexpr size_t kBaseMax = platform::kDocumentBaseMax;
+constexpr size_t kExtensionMax = platform::kDocumentExtensionMax;
+constexpr const char* kForbidden = platform::kForbiddenNameChars;
 constexpr const char* kLayoutPattern = "*.LAY";
 constexpr const char* kMakroPattern = "*.MAK";
 
@@ -130,7 +132,7 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
     return -1;
   }
   const std::string upperBase = UpperCase(base);
-  if (upperBase == "TMPFILE1" || upperBase == "TMPFILE0") {
+  if (platform::IsWorkFileName(base)) {
     text = namePart;
     errorCode = MSG_RESERVED_NAME;
     return -1;

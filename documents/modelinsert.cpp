@@ -1,14 +1,11 @@
 // Dialog 300 "Blöcke einfügen...": pick a library file, show its blocks, insert one.
-#include <QImage>
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 
 #include "messages/errorproc.h"
 #include "documents/modelman.h"
 #include "editor/bmpman.h"
 #include "editor/modelbmps.h"
 #include "platform/files.h"
+#include "platform/drawcontext.h"
 #include "platform/picture.h"
 #include "platform/textcodec.h"
 
@@ -144,26 +141,14 @@ void InitDialog(ModalDialog& dlg) {
 }
 
 // ANDs a picture onto the entry, so that its white parts leave what is below.
-void AndPicture(QPainter& p, const platform::Picture* pic, int x, int y) {
-  if (!pic) return;
-  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p.drawImage(x, y, pic->image());
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+void AndPicture(platform::DrawContext& dc, const platform::Picture* pic, int x, int y) {
+  if (pic) dc.andBlit(*pic, x, y);
 }
 
-void DrawLabel(QPainter& p, const QRect& r, const BlockTemplate& t, bool selected) {
-  QRect area(r.left(), r.top() + kLabelTop, r.width(), r.height() - kLabelTop);
-  QString text = QString::fromStdString(platform::DecodeCp1252(t.description));
-  // A description of 20 characters is wider than a column in the dialog's font: a smaller size
-  // keeps it whole.
-  QFont font = p.font();
-  while (font.pointSize() > 5 && QFontMetrics(font).horizontalAdvance(text) > area.width() - 2)
-    font.setPointSize(font.pointSize() - 1);
-  p.setFont(font);
-  QRect box = p.fontMetrics().boundingRect(area, Qt::AlignHCenter | Qt::AlignTop, text);
-  p.fillRect(box, selected ? Qt::black : Qt::white);
-  p.setPen(selected ? Qt::white : Qt::black);
-  p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, text);
+// A description of 20 characters is wider than a column in the dialog's font: a smaller size
+// keeps it whole.
+void DrawLabel(platform::DrawContext& dc, int width, int height, const BlockTemplate& t, bool selected) {
+  dc.fittedLabel(0, kLabelTop, width, height, platform::DecodeCp1252(t.description), selected);
 }
 
 }  // namespace
@@ -292,38 +277,31 @@ void DrawBlockItem(const platform::ListItemPaint& request) {
   const ModelManState& mm = ModelMan();
   if (!request.target || request.index < 0 || request.index >= mm.library.count) return;
   const BlockTemplate& t = mm.library.table[static_cast<size_t>(request.index)];
-  QPainter p(request.target);
-  QRect r(0, 0, request.target->width(), request.target->height());
+  platform::DrawContext dc(request.target);
+  const int width = dc.targetWidth(), height = dc.targetHeight();
   switch (request.action) {
     case platform::ListPaintAction::Entire: {
-      p.setPen(Qt::black);
-      p.setBrush(Qt::white);
-      p.drawRect(r.adjusted(0, 0, -1, -1));
-      DrawLabel(p, r, t, request.selected);
+      dc.fillRect(0, 0, width, height, platform::RGB_WHITE);
+      dc.frameRect(0, 0, width, height, platform::RGB_BLACK);
+      DrawLabel(dc, width, height, t, request.selected);
       int w = MODEL_PICTURE_WIDTH, h = MODEL_PICTURE_HEIGHT;
       if (t.bitmap) {
         w = t.bitmap->width();
         h = t.bitmap->height();
-        p.drawImage(r.left() + kPictureX, r.top() + kPictureY, t.bitmap->image());
+        dc.copyBlit(*t.bitmap, kPictureX, kPictureY);
       }
       for (int i = 0; i < t.pinCount && i < BLOCK_PINS_MAX; ++i) {
         const PinTemplate& pin = t.pins[i];
         int dx, dy, nx, ny;
         GETRELPINPOS(pin.side, pin.position, w, h, dx, dy);
-        int x = r.left() + kPinX + dx, y = r.top() + kPinY + dy;
-        AndPicture(p, GETPINBMP(pin.direction, pin.side), x, y);
+        int x = kPinX + dx, y = kPinY + dy;
+        AndPicture(dc, GETPINBMP(pin.direction, pin.side), x, y);
         GETRELPINNRPOS(pin.side, nx, ny);
-        AndPicture(p, GETPINNRBMP(pin.number), x + nx, y + ny);
+        AndPicture(dc, GETPINNRBMP(pin.number), x + nx, y + ny);
       }
       break;
     }
-    case platform::ListPaintAction::Selection: DrawLabel(p, r, t, request.selected); break;
-    case platform::ListPaintAction::Focus: {
-      QPen pen(Qt::black, 1, Qt::DotLine);
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(r.adjusted(1, 1, -2, -2));
-      break;
-    }
+    case platform::ListPaintAction::Selection: DrawLabel(dc, width, height, t, request.selected); break;
+    case platform::ListPaintAction::Focus: dc.focusRect(1, 1, width - 1, height - 1); break;
   }
 }

@@ -1,8 +1,5 @@
 #include "editor/modelbmps.h"
 
-#include <QColor>
-#include <QImage>
-
 #include <string>
 #include <unordered_map>
 
@@ -19,11 +16,7 @@ const char* const kDefaultModelPicture = "DEFMODEL";
 void RegisterBlankModelPictures() {
   for (const char* name : kModelPictureNames) {
     if (platform::PictureResourceExists(name)) continue;
-    platform::RegisterPictureResource(name, [] {
-      QImage image(MODEL_PICTURE_WIDTH, MODEL_PICTURE_HEIGHT, QImage::Format_RGB32);
-      image.fill(QColor(Qt::white));
-      return image;
-    });
+    platform::RegisterBlankPicture(name, MODEL_PICTURE_WIDTH, MODEL_PICTURE_HEIGHT);
   }
 }
 

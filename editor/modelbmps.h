@@ -12,10 +12,7 @@
 #include <string_view>
 
 #include "editor/records.h"
-
-// Size of every block picture.
-constexpr int MODEL_PICTURE_WIDTH = 41;
-constexpr int MODEL_PICTURE_HEIGHT = 37;
+#include "platform/drawnpictures.h"
 
 // The built-in block pictures; "DEFMODEL" stands in for every name without a picture.
 constexpr size_t MODEL_PICTURE_COUNT = 21;

@@ -262,6 +262,30 @@ void DrawContext::textOut(int x, int y, std::string_view text, bool opaque) {
   }
 }
 
+void DrawContext::focusRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  QPainter p;
+  if (!begin(p)) return;
+  p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void DrawContext::fittedLabel(int left, int top, int right, int bottom, std::string_view utf8, bool inverted) {
+  QPainter p;
+  if (!begin(p)) return;
+  QRect area(left, top, right - left, bottom - top);
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  QFont font = p.font();
+  while (font.pointSize() > 5 && QFontMetrics(font).horizontalAdvance(text) > area.width() - 2)
+    font.setPointSize(font.pointSize() - 1);
+  p.setFont(font);
+  QRect box = p.fontMetrics().boundingRect(area, Qt::AlignHCenter | Qt::AlignTop, text);
+  p.fillRect(box, inverted ? Qt::black : Qt::white);
+  p.setPen(inverted ? Qt::white : Qt::black);
+  p.drawText(area, Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
 void DrawContext::textCentred(int left, int top, int right, std::string_view text) {
   int w = textWidth(text);
   textOut(left + (right - left - w) / 2, top, text, true);

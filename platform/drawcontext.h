@@ -20,6 +20,10 @@ class QPainter;
 
 namespace platform {
 
+// The image a context draws into (a window's backing image, a control's, an off-screen one). Code
+// above the platform layer only passes it on.
+using Image = QImage;
+
 // RGB colour as 0xRRGGBB.
 using Rgb = uint32_t;
 constexpr Rgb RGB_BLACK = 0x000000;
@@ -47,10 +51,10 @@ void EnsureDrawingApplication();
 class DrawContext {
  public:
   DrawContext() = default;
-  explicit DrawContext(QImage* target) : target_(target) {}
+  explicit DrawContext(Image* target) : target_(target) {}
   explicit DrawContext(Picture& picture) : target_(&picture.image()) {}
 
-  void setTarget(QImage* target) { target_ = target; }
+  void setTarget(Image* target) { target_ = target; }
   void setTarget(Picture& picture) { target_ = &picture.image(); }
   bool hasTarget() const;
   int targetWidth() const;
@@ -92,6 +96,12 @@ class DrawContext {
   // Text with the selected font, its top-left corner at (x, y), carriage return and line feed
   // starting a new line; drawn on the text background colour when `opaque`.
   void textOut(int x, int y, std::string_view text, bool opaque = false);
+  // The focus rectangle of an owner-drawn entry: a dotted frame on the rectangle's inner edge.
+  void focusRect(int left, int top, int right, int bottom);
+  // The label of an owner-drawn entry: UTF-8 text horizontally centred below `top` in the
+  // application's font, made smaller (down to 5 points) until it fits between left and right;
+  // black on white, or white on black when `inverted`.
+  void fittedLabel(int left, int top, int right, int bottom, std::string_view utf8, bool inverted);
   // Text horizontally centred between left and right, top at `top`, on the text background.
   void textCentred(int left, int top, int right, std::string_view text);
   // Width of one line of text in the selected font and the font's character height.

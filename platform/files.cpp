@@ -452,9 +452,4 @@ std::string ResolveCaseInsensitive(const std::string& path) {
   return matches == 1 ? dir + found : path;
 }
 
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 }  // namespace platform

@@ -139,7 +139,5 @@ bool MakeWritable(const std::string& path);
 bool MakeReadOnly(const std::string& path);
 // Gives `target` the permission bits of `source`; false and the file error set when that fails.
 bool CopyFileMode(const std::string& source, const std::string& target);
-// Whether two paths name the same existing file (also through links or another spelling).
-bool IsSameFile(const std::string& a, const std::string& b);
 
 }  // namespace platform

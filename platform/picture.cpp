@@ -4,6 +4,10 @@
 
 #include <map>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+
 namespace platform {
 
 namespace {
@@ -21,6 +25,14 @@ void RegisterPictureResource(const std::string& name, PictureFactory factory) { 
 
 bool PictureResourceExists(const std::string& name) { return Factories().count(name) != 0; }
 
+void RegisterBlankPicture(const std::string& name, int width, int height) {
+  RegisterPictureResource(name, [width, height] {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(Qt::white));
+    return image;
+  });
+}
+
 Picture* LoadPicture(const std::string& name) {
   auto it = Factories().find(name);
   if (it == Factories().end()) return nullptr;
@@ -36,5 +48,12 @@ void DestroyPicture(Picture* picture) {
 }
 
 int LivePictureCount() { return g_live; }
+
+std::string EncodePicturePng(const Picture& picture, int quality) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !picture.image().save(&buffer, "PNG", quality)) return {};
+  return bytes.toStdString();
+}
 
 }  // namespace platform

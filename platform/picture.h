@@ -31,10 +31,16 @@ using PictureFactory = std::function<QImage()>;
 // Registers (or replaces) the factory of a named picture resource.
 void RegisterPictureResource(const std::string& name, PictureFactory factory);
 bool PictureResourceExists(const std::string& name);
+// Registers a picture that is white all over (a stand-in for a picture nobody draws).
+void RegisterBlankPicture(const std::string& name, int width, int height);
 // A new picture from the named resource, or null when there is no such resource.
 Picture* LoadPicture(const std::string& name);
 void DestroyPicture(Picture* picture);
 // Number of pictures made by LoadPicture and not yet destroyed (lets tests see sharing and leaks).
 int LivePictureCount();
+
+// A picture as the bytes of a PNG file (quality 0 ... 100 trades size for time; every level is
+// lossless); empty when it cannot be encoded.
+std::string EncodePicturePng(const Picture& picture, int quality = -1);
 
 }  // namespace platform

@@ -278,6 +278,7 @@ TEST_F(DocManTest, SaveChangesQuestionBeforeNew) {
     ASSERT_EQ(FILENEW(kMain), 0);
     responder_.boxes.clear();
     AddNode(1);
+    ASSERT_TRUE(TakeWorkNames(prog_));  // the work files below are this instance's
     WriteBytes(prog_ + "TMPFILE1.LC", "code");
     WriteBytes(prog_ + "TMPFILE1.L02", "set");
     responder_.answer(c.answer);

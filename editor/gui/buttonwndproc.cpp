@@ -32,7 +32,7 @@ void FreeButtonPictures() {
     }
 }
 
-void Show(QImage* target, int slot, int look) {
+void Show(platform::Image* target, int slot, int look) {
   if (!target || slot < 0) return;
   platform::DrawContext dc(target);
   if (platform::Picture* p = g_pictures[slot][look]) dc.copyBlit(*p, 0, 0);
@@ -45,7 +45,7 @@ void FocusToMain() {
 
 // The button has been clicked: a mode button makes its mode active, an action button shows its
 // pressed look for a moment and then acts.
-void Clicked(int slot, QImage* target) {
+void Clicked(int slot, platform::Image* target) {
   platform::WindowHandle button = ButtonMod().buttonWindows[slot];
   const EditorHooks& hooks = EditMod().hooks;
   if (hooks.helpActive && hooks.helpActive() && hooks.startHelp && hooks.startHelp(kButtonHelpContext[slot])) return;

@@ -112,7 +112,7 @@ long PaintWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t 
       ENTFERNEPENBRUSHFONT();
       ENTFERNEBITMAPS();
       EditMod().view = EditorView{};
-      g_hDC.setTarget(static_cast<QImage*>(nullptr));
+      g_hDC.setTarget(static_cast<platform::Image*>(nullptr));
       s.window = nullptr;
       platform::PostQuitMessage(0);
       return 0;

@@ -15,6 +15,7 @@
 #include "editor/editmod.h"
 #include "editor/insert.h"
 #include "params/parfile.h"
+#include "params/parsets.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/window.h"
@@ -106,6 +107,33 @@ void WireDocuments() {
   };
   SetDocManHooks(d);
   App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+}
+
+// The parameter sets: the commands of the menu, the tool button, a double click on a block, and
+// what document management and the work-file state ask of them.
+void WireParams() {
+  ParSetHooks p = ParSetHooksInUse();
+  p.openDirectory = GETFILEOPENDIR;
+  p.selectObject = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  p.endEditFunction = [] { EDITFUNKTIONRUECKSETZEN(1); };
+  SetParSetHooks(p);
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_PARSET_OPEN, [](WindowHandle, intptr_t) { return Done(GETPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_BLOCK, [](WindowHandle, intptr_t) { return Done(SETPARAMSET()); });
+  SetCommandOperation(CMD_PARSET_NEW, [](WindowHandle, intptr_t) { return Done(NEWPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_DELETE, [](WindowHandle, intptr_t) { return Done(DELETEPARAMETERFILE()); });
+  ButtonMod().actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
+  EditMod().hooks.setParamSet = [] { SETPARAMSET(); };
+  DocManHooks d = DocManHooksInUse();
+  d.querySaveParFile = QUERYSAVEPARFILE;
+  d.parTabFree = [] {
+    if (CurrentParTable()) PARTABFREE(CurrentParTable());
+  };
+  SetDocManHooks(d);
+  WorkFileHooks w = WorkFileHooksInUse();
+  w.queryFreeParTab = ReleaseParTabForChange;
+  w.querySaveParFile = QUERYSAVEPARFILE;
+  SetWorkFileHooks(w);
 }
 
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
@@ -202,6 +230,7 @@ void WireModules() {
   WireHelp();
   WireTranslator();
   WireCommands();
+  WireParams();
   GatherMenuInputs = MenuInputsFromModules;
   MakeTempParChangePermanent = TempParChangeBecomesPermanent;
   InstallModelManWindowHooks();
@@ -214,4 +243,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
   SetWorkFileHooks(hooks);
+  ParSetHooksInUse().owner = mainWindow;
 }

@@ -498,3 +498,65 @@ TEST_F(StartedProgram, KeysInADialogNeverReachTheMainWindowsAccelerators) {
   EXPECT_EQ(opened, 1);
   ClearCommandOperations();
 }
+
+#include "editor/buttonmod.h"
+#include "params/formdlg.h"
+#include "params/parsets.h"
+#include "translator/workfiles.h"
+
+// The parameter commands from the menu: a new set, opening it, the block's form dialog through a
+// double click and through the tool button; the menu follows the state of the sets.
+TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
+  ClearCommandOperations();
+  WireModules();
+  char tmpl[] = "/tmp/tessel-winmain-par-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "REGELK.LAY", *platform::ReadWholeFile(example)));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  auto enabled = [](int id) {
+    OpenMenuPopup(App().hWndMain, 2);
+    return IsMenuItemEnabled(App().hWndMain, id);
+  };
+  EXPECT_TRUE(enabled(CMD_PARSET_NEW));
+  EXPECT_FALSE(enabled(CMD_PARSET_DELETE));
+  EXPECT_FALSE(enabled(CMD_PARSET_BLOCK));
+
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });  // NEWPARTAB
+  SendMessage(App().hWndMain, Msg::Command, CMD_PARSET_NEW, 0);
+  EXPECT_TRUE(platform::FileExists(dir + "REGELK.L00"));
+  EXPECT_TRUE(enabled(CMD_PARSET_OPEN));
+  EXPECT_TRUE(enabled(CMD_PARSET_DELETE));
+
+  responder.onDialog([](ModalDialog& d) { d.command(PARFILEDLG_BUTTON); });  // "Satz 0"
+  SendMessage(App().hWndMain, Msg::Command, CMD_PARSET_OPEN, 0);
+  ASSERT_EQ(ISPARTABSELECTED(), 1);
+  EXPECT_FALSE(enabled(CMD_PARSET_BLOCK)) << "no block selected yet";
+  ModelStruct* block = DataMod().layout.hModelFirst;
+  ASSERT_NE(block, nullptr);
+  const Rect16& r = block->info.place;
+  ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
+  EXPECT_TRUE(enabled(CMD_PARSET_BLOCK));
+
+  std::vector<std::string> captions;
+  auto formOk = [&captions](ModalDialog& d) {
+    captions.push_back(d.description().caption);
+    d.command(BUTTON_OK);
+  };
+  responder.onDialog(formOk);
+  SendMessage(App().hWndChild, Msg::LButtonDblClk, 0, PackPoint(r.left + 2, r.top + 2));
+  EXPECT_EQ(captions.size(), 1u) << "the double click";
+  // The parametrisation ended the edit function; the block is selected again for the button.
+  ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
+  responder.onDialog(formOk);
+  ButtonMod().actions[BUTTON_PARAMETER]();
+  std::string want = "Formular : " + std::string(FieldText(block->info.ModelName));
+  EXPECT_EQ(captions, (std::vector<std::string>{want, want}));
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}

@@ -354,12 +354,12 @@ class FocusWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (dlg_->detached()) return false;
     if (e->type() == QEvent::FocusOut) {
-      // The focus is on its way to another control (Tab, a click, a mnemonic): the dialog follows
-      // it first, so the update after the procedure's answer does not pull it back.
-      QWidget* now = QApplication::focusWidget();
+      // Where the focus goes is the dialog's focus from now on, so showing the dialog's state
+      // does not pull the focus back into the field being left.
+      QWidget* next = QApplication::focusWidget();
       bool ok = false;
-      int next = now && dlg_->isAncestorOf(now) ? now->objectName().toInt(&ok) : 0;
-      if (ok) model_.setFocus(next);
+      int nextId = next && dlg_->isAncestorOf(next) ? next->objectName().toInt(&ok) : 0;
+      if (ok && nextId != id_) model_.setFocus(nextId);
       model_.focusLost(id_);
       dlg_->sync();
     } else if (e->type() == QEvent::FocusIn) {

@@ -626,4 +626,8 @@ int QtResponder::runModal(ModalDialog& dialog) {
   return result;
 }
 
+void ProcessPendingMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 }  // namespace platform

@@ -497,4 +497,8 @@ int QtResponder::runModal(ModalDialog& dialog) {
   return result;
 }
 
+void ProcessPendingMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 }  // namespace platform

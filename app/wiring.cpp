@@ -8,6 +8,7 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "editor/buttonmod.h"
@@ -18,6 +19,8 @@
 #include "params/parsets.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
+#include "platform/gui/qt_responder.h"
+#include "platform/gui/qtprinter.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 #include "resources/commands.h"
@@ -183,6 +186,8 @@ void WireCommands() {
   SetCommandOperation(CMD_ADD_MAKRO_INPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
   SetCommandOperation(CMD_ADD_MAKRO_OUTPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
   SetCommandOperation(CMD_SEARCH_ID, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
+  SetCommandOperation(CMD_PRINT, [](WindowHandle main, intptr_t) { return Done(PRINT(main)); });
+  SetCommandOperation(CMD_EXPORT_CLIPBOARD, [](WindowHandle, intptr_t) { return Done(SAVEINCLIPBOARD(App().hWndChild)); });
   SetCommandOperation(CMD_SHOW_IDS, [](WindowHandle, intptr_t) {
     ID_ANZEIGEN();
     return Done();
@@ -220,6 +225,18 @@ void WireCommands() {
   ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
 }
 
+// Printing: the abort dialog beside the main window, the windows kept alive meanwhile, the
+// system's default printer.
+void WirePrinting() {
+  PrintHooks p;
+  p.showModeless = platform::ShowModeless;
+  p.closeModeless = platform::CloseModeless;
+  p.enableWindow = platform::EnableWindow;
+  p.processPendingMessages = platform::ProcessPendingMessages;
+  SetPrintHooks(p);
+  platform::InstallQtPrinterProvider();
+}
+
 void WireHelp() {
   HelpViewerHooks& v = HelpMod().viewer;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
@@ -235,6 +252,7 @@ void WireModules() {
   WireEditor();
   WireDocuments();
   WireHelp();
+  WirePrinting();
   WireTranslator();
   WireCommands();
   WireParams();

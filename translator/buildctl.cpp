@@ -29,7 +29,7 @@ BuildCtlState& State() {
 
 std::string OpenDirectory() {
   const WorkFileHooks& h = WorkFileHooksInUse();
-  std::string dir = h.openDirectory ? h.openDirectory() : platform::ProgramDirectory();
+  std::string dir = h.openDirectory ? h.openDirectory() : platform::WritableStartDirectory();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
 }

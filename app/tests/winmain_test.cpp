@@ -499,6 +499,70 @@ TEST_F(StartedProgram, KeysInADialogNeverReachTheMainWindowsAccelerators) {
   ClearCommandOperations();
 }
 
+#include <QLabel>
+
+#include "documents/print.h"
+#include "platform/printer.h"
+#include "resources/dialogs.h"
+
+namespace {
+// A printer that only counts: the job is what the program does around it.
+struct CountingPrinter : PrinterDevice {
+  int* ended;
+  explicit CountingPrinter(int* e) : ended(e) {}
+  std::string deviceName() const override { return "Testdrucker"; }
+  std::string port() const override { return "LPT1"; }
+  double pageWidthMm() const override { return 210; }
+  double pageHeightMm() const override { return 297; }
+  bool startDoc(const std::string&) override { return true; }
+  bool newPage() override { return true; }
+  bool drawPicture(const Picture&, double, double) override { return true; }
+  bool endDoc() override { return ++*ended > 0; }
+  void abortDoc() override {}
+};
+}  // namespace
+
+TEST_F(StartedProgram, TheAbortDialogStopsAPrintJobAndTheNextOnePrints) {
+  resources::RegisterDialogs();
+  WireModules();
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, example), 0);
+  int ended = 0;
+  SetDefaultPrinterProvider([&ended] { return std::make_unique<CountingPrinter>(&ended); });
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1009));
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1008));
+
+  // While the job runs the abort dialog names the printer and the main window takes no input;
+  // its button stops the job.
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dlg = FindTopLevel("630");
+    ASSERT_NE(dlg, nullptr);
+    sawDialog = true;
+    EXPECT_FALSE(IsWindowEnabled(App().hWndMain));
+    EXPECT_EQ(dlg->findChild<QLabel*>("632")->text(), "Testdrucker");
+    EXPECT_EQ(dlg->findChild<QLabel*>("633")->text(), "LPT1");
+    QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });
+  SendMessage(App().hWndMain, Msg::Command, 1009, 0);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(ended, 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].caption.find("213"), std::string::npos);
+  EXPECT_TRUE(IsWindowEnabled(App().hWndMain));
+  QApplication::processEvents();
+  EXPECT_EQ(FindTopLevel("630"), nullptr);
+
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });
+  SendMessage(App().hWndMain, Msg::Command, 1009, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(responder.boxes.size(), 1u);
+  SetDefaultPrinterProvider(nullptr);
+  ClearCommandOperations();
+}
+
 #include "editor/buttonmod.h"
 #include "params/formdlg.h"
 #include "params/parsets.h"

@@ -1,20 +1,26 @@
 // Start-up of the real windows under the offscreen platform.
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "app/about.h"
 #include "app/startup.h"
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
 #include "platform/files.h"
+#include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
+#include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
 
 using namespace platform;
@@ -47,6 +53,41 @@ class StartedProgram : public ::testing::Test {
   bool aboutShownBeforeColumn = false;
 };
 }  // namespace
+
+TEST_F(StartedProgram, TheProgramsIconIsTheWindowsAndTheAboutBoxShowsIt) {
+  // The icon is the program's own picture: its flow line's arrow in blue, the first block's
+  // yellow inside, the second block's grey one.
+  std::unique_ptr<Picture, void (*)(Picture*)> icon(LoadPicture("Icon"), DestroyPicture);
+  ASSERT_NE(icon, nullptr);
+  const QImage& img = icon->image();
+  ASSERT_EQ(img.size(), QSize(64, 64));
+  EXPECT_EQ(img.pixel(37, 32), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(18, 32), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(50, 32), qRgb(192, 192, 192));
+  EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+  EXPECT_FALSE(WidgetOf(App().hWndMain)->windowIcon().isNull());
+
+  // The about box as the user sees it: its icon item holds that picture.
+  QtResponder qt;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QLabel* shown = nullptr;
+    for (QLabel* l : box->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) shown = l;
+    ASSERT_NE(shown, nullptr);
+    QImage pic = shown->pixmap().toImage();
+    EXPECT_GE(pic.width(), 24);
+    // The blue of the arrow at the same place, scaled.
+    QColor arrow = pic.pixelColor(pic.width() * 37 / 64, pic.height() / 2);
+    EXPECT_GT(arrow.blue(), 200);
+    EXPECT_LT(arrow.red(), 80);
+    QTest::mouseClick(box->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  Responder* old = SetResponder(&qt);
+  ShowAboutBox(App().hWndMain);
+  SetResponder(old);
+}
 
 TEST_F(StartedProgram, AboutBoxComesFirstThenTheWindowsAreExactlyPlaced) {
   EXPECT_TRUE(aboutShownBeforeColumn);

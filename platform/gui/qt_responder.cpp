@@ -1,4 +1,5 @@
 #include "platform/gui/qt_responder.h"
+#include "platform/picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -438,8 +440,16 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
         break;
       }
       case ItemClass::Icon: {
+        // The picture the item names ("Icon", the program's), else the program's window icon.
         auto* l = new QLabel(dlg);
-        l->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        QPixmap pixmap;
+        if (PictureResourceExists(it.text)) {
+          std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(it.text), DestroyPicture);
+          if (pic) pixmap = QPixmap::fromImage(pic->image());
+        }
+        if (pixmap.isNull()) pixmap = QApplication::windowIcon().pixmap(32, 32);
+        const int side = std::min(DialogUnitsToPixelsX(it.cx), DialogUnitsToPixelsY(it.cy));
+        if (!pixmap.isNull()) l->setPixmap(pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         w = l;
         break;
       }

@@ -67,7 +67,7 @@ void PostToMainWindow(int command) {
 }
 
 void WireEditor() {
-  EditorHooks& h = EditMod().hooks;
+  EditorHooks h;
   h.enableCommand = EnableEditorCommand;
   h.setChangeC = SETCHANGEC;
   h.setTempParChange = SETTEMPPARCHANGE;
@@ -84,6 +84,7 @@ void WireEditor() {
   h.windowHelp = [](int area) { return FENSTERHILFE(App().hWndChild, area); };
   h.getInsertModel = GETINSERTMODEL;
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
+  SetEditorHooks(h);
 }
 
 
@@ -104,7 +105,9 @@ void WireDocuments() {
     if (window) platform::SetWindowText(window, title);
   };
   SetDocManHooks(d);
-  App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  AppHooks app = AppHooksInUse();
+  app.fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  SetAppHooks(app);
 }
 
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
@@ -175,8 +178,10 @@ void WireCommands() {
     return Done(ERZEUGEMODELLEINTRAG());
   });
 
-  CreateTextEntry = ERZEUGETEXTEINTRAG;
-  SearchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SmallDialogHooks dialogs;
+  dialogs.createTextEntry = ERZEUGETEXTEINTRAG;
+  dialogs.searchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SetSmallDialogHooks(dialogs);
 
   ButtonMod().actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
   ButtonMod().actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
@@ -201,8 +206,10 @@ void WireModules() {
   WireHelp();
   WireTranslator();
   WireCommands();
-  GatherMenuInputs = MenuInputsFromModules;
-  MakeTempParChangePermanent = TempParChangeBecomesPermanent;
+  MenuHooks menu;
+  menu.gatherInputs = MenuInputsFromModules;
+  menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
+  SetMenuHooks(menu);
   InstallModelManWindowHooks();
   ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
   RegisterFrameCommands();

@@ -183,18 +183,21 @@ void WireCommands() {
   dialogs.searchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
   SetSmallDialogHooks(dialogs);
 
-  ButtonMod().actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
-  ButtonMod().actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
-  ButtonMod().actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
-  ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  ButtonHooks buttons;
+  buttons.actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
+  buttons.actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
+  buttons.actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
+  buttons.actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  SetButtonHooks(buttons);
 }
 
 void WireHelp() {
-  HelpViewerHooks& v = HelpMod().viewer;
+  HelpViewerHooks v;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
   v.showKeyword = [](const std::string& path, const std::string& keyword) { platform::ShowHelpKeyword(path, keyword); };
   v.close = platform::CloseHelpViewer;
   v.helpCursor = platform::ShowHelpCursor;
+  SetHelpViewerHooks(v);
 }
 
 }  // namespace
@@ -210,8 +213,10 @@ void WireModules() {
   menu.gatherInputs = MenuInputsFromModules;
   menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
   SetMenuHooks(menu);
-  InstallModelManWindowHooks();
-  ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  ModelManHooks blocks;
+  FillModelManWindowHooks(blocks);
+  blocks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  SetModelManHooks(blocks);
   RegisterFrameCommands();
 }
 

@@ -48,7 +48,9 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
                                             "BITMAP add \"Addierer\"\nIN 1 L1\nIN 2 L3\nOUT 1 R2\n"));
   platform::SetProgramDirectory(dir);
   INIT_MODELMAN();
-  InstallModelManWindowHooks();
+  ModelManHooks hooks;
+  FillModelManWindowHooks(hooks);
+  SetModelManHooks(hooks);
   ASSERT_TRUE(platform::RegisterWindowClass({"ModelManTestMain", 0, MainProc, 0xFFFFFF, "", ""}));
   platform::WindowHandle main = platform::CreateWindow("ModelManTestMain", "main", platform::STYLE_VISIBLE, 0, 0, 400,
                                                        300, nullptr, 0);

@@ -65,7 +65,7 @@ void Clicked(int slot, platform::Image* target) {
     EDITFUNKTIONRUECKSETZEN(1);
     OBJEKTBUTTONAKTIVIEREN();
   }
-  if (void (*action)() = ButtonMod().actions[slot]) action();
+  if (const auto& action = ButtonHooksInUse().actions[slot]) action();
   if (slot == BUTTON_DELETE) FocusToMain();
   if (slot == BUTTON_DUPLICATE) {
     Show(target, slot, 0);

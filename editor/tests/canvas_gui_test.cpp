@@ -47,14 +47,16 @@ class Windows : public editortest::EditorWindowsTest {
   void SetUp() override {
     EditorWindowsTest::SetUp();
     if (HasFatalFailure()) return;
-    ButtonMod().actions[BUTTON_DELETE] = [] { ++g_deletions; };
+    ButtonHooks buttons;
+    buttons.actions[BUTTON_DELETE] = [] { ++g_deletions; };
+    SetButtonHooks(buttons);
     g_deletions = 0;
     QApplication::processEvents();
   }
   void TearDown() override {
     SetClock(nullptr);
     g_deleteButton = nullptr;
-    ButtonMod().actions[BUTTON_DELETE] = nullptr;
+    SetButtonHooks(ButtonHooks{});
     EditorWindowsTest::TearDown();
   }
   QWidget* client() { return WidgetOf(paint)->findChildren<QWidget*>().value(0); }

@@ -26,6 +26,7 @@ void Open(int topic) {
 HelpModState& HelpMod() { return g_help; }
 
 void SetHelpViewerHooks(const HelpViewerHooks& hooks) { g_viewer = hooks; }
+const HelpViewerHooks& HelpViewerHooksInUse() { return g_viewer; }
 
 void INIT_HELPMOD() {
   g_help = HelpModState{};

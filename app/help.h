@@ -28,6 +28,7 @@ struct HelpViewerHooks {
   std::function<void(bool on)> helpCursor;
 };
 void SetHelpViewerHooks(const HelpViewerHooks& hooks);
+const HelpViewerHooks& HelpViewerHooksInUse();
 
 struct HelpModState {
   bool active = false;

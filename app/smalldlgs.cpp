@@ -15,6 +15,7 @@ SmallDialogHooks g_hooks;
 }  // namespace
 
 void SetSmallDialogHooks(const SmallDialogHooks& hooks) { g_hooks = hooks; }
+const SmallDialogHooks& SmallDialogHooksInUse() { return g_hooks; }
 
 namespace {
 constexpr int kTextEdit = 801;

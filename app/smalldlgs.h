@@ -26,6 +26,7 @@ struct SmallDialogHooks {
   std::function<void(uint16_t id)> searchObjectById;
 };
 void SetSmallDialogHooks(const SmallDialogHooks& hooks);
+const SmallDialogHooks& SmallDialogHooksInUse();
 
 // Opens the dialogs modally; the result is the dialog's end code.
 int ShowTextDialog(platform::WindowHandle owner);

@@ -14,9 +14,11 @@
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
 #include "editor/insert.h"
+#include "messages/errorproc.h"
 #include "params/parfile.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
+#include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 #include "resources/commands.h"
@@ -84,6 +86,9 @@ void WireEditor() {
   h.windowHelp = [](int area) { return FENSTERHILFE(App().hWndChild, area); };
   h.getInsertModel = GETINSERTMODEL;
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
+  h.message = [](uint16_t kind) {
+    ERRORPROC(App().hWndMain, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+  };
   SetEditorHooks(h);
 }
 
@@ -224,5 +229,6 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
+  hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
 }

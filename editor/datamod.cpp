@@ -27,6 +27,7 @@ T* FindById(T* first, uint16_t id) {
 DataModState& DataMod() { return g_datamod; }
 
 void SetDataModHooks(const DataModHooks& hooks) { g_hooks = hooks; }
+const DataModHooks& DataModHooksInUse() { return g_hooks; }
 
 void INIT_DATAMOD() { g_datamod = DataModState{}; }
 

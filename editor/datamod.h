@@ -56,6 +56,7 @@ struct DataModHooks {
   std::function<void()> endEditOperation;
 };
 void SetDataModHooks(const DataModHooks& hooks);
+const DataModHooks& DataModHooksInUse();
 
 void INIT_DATAMOD();
 void GETLAYOUT(Layout& out);

@@ -90,6 +90,7 @@ int Start(const MakeCommand& cmd) {
 }  // namespace
 
 void SetBuildCtlHooks(const BuildCtlHooks& hooks) { State().hooks = hooks; }
+const BuildCtlHooks& BuildCtlHooksInUse() { return State().hooks; }
 platform::ProgramId LastMakeProgram() { return State().last; }
 
 MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int id, bool makro,

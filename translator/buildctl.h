@@ -43,6 +43,7 @@ struct BuildCtlHooks {
   std::function<int(const std::string&, const std::string&, const Layout&)> makroControlC;
 };
 void SetBuildCtlHooks(const BuildCtlHooks& hooks);
+const BuildCtlHooks& BuildCtlHooksInUse();
 
 // -1 nothing translatable (or the macro may not be translated); 0 the default parameter set
 // could not be written or the macro has no name; 1 translated; 2 the translation failed (after

@@ -8,6 +8,7 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "editor/buttonmod.h"
@@ -16,9 +17,11 @@
 #include "editor/insert.h"
 #include "messages/errorproc.h"
 #include "params/parfile.h"
+#include "params/parsets.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/qt_responder.h"
+#include "platform/gui/qtprinter.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 #include "resources/commands.h"
@@ -95,9 +98,10 @@ void WireEditor() {
 
 void WireTranslator() {
   BuildCtlHooks build;
-  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
-    return CREATEDEFPARFILE(base, isLayout, layout);
+  build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
+    return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
+  build.defParFileFits = DefParFileFits;
   SetBuildCtlHooks(build);
 }
 
@@ -113,6 +117,37 @@ void WireDocuments() {
   AppHooks app = AppHooksInUse();
   app.fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
   SetAppHooks(app);
+}
+
+// The parameter sets: the commands of the menu, the tool button, a double click on a block, and
+// what document management and the work-file state ask of them.
+void WireParams() {
+  ParSetHooks p = ParSetHooksInUse();
+  p.openDirectory = GETFILEOPENDIR;
+  p.selectObject = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  p.endEditFunction = [] { EDITFUNKTIONRUECKSETZEN(1); };
+  SetParSetHooks(p);
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_PARSET_OPEN, [](WindowHandle, intptr_t) { return Done(GETPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_BLOCK, [](WindowHandle, intptr_t) { return Done(SETPARAMSET()); });
+  SetCommandOperation(CMD_PARSET_NEW, [](WindowHandle, intptr_t) { return Done(NEWPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_DELETE, [](WindowHandle, intptr_t) { return Done(DELETEPARAMETERFILE()); });
+  ButtonHooks buttons = ButtonHooksInUse();
+  buttons.actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
+  SetButtonHooks(buttons);
+  EditorHooks editor = EditorHooksInUse();
+  editor.setParamSet = [] { SETPARAMSET(); };
+  SetEditorHooks(editor);
+  DocManHooks d = DocManHooksInUse();
+  d.querySaveParFile = QUERYSAVEPARFILE;
+  d.parTabFree = [] {
+    if (CurrentParTable()) PARTABFREE(CurrentParTable());
+  };
+  SetDocManHooks(d);
+  WorkFileHooks w = WorkFileHooksInUse();
+  w.queryFreeParTab = ReleaseParTabForChange;
+  w.querySaveParFile = QUERYSAVEPARFILE;
+  SetWorkFileHooks(w);
 }
 
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
@@ -155,6 +190,8 @@ void WireCommands() {
   SetCommandOperation(CMD_ADD_MAKRO_INPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
   SetCommandOperation(CMD_ADD_MAKRO_OUTPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
   SetCommandOperation(CMD_SEARCH_ID, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
+  SetCommandOperation(CMD_PRINT, [](WindowHandle main, intptr_t) { return Done(PRINT(main)); });
+  SetCommandOperation(CMD_EXPORT_CLIPBOARD, [](WindowHandle, intptr_t) { return Done(SAVEINCLIPBOARD(App().hWndChild)); });
   SetCommandOperation(CMD_SHOW_IDS, [](WindowHandle, intptr_t) {
     ID_ANZEIGEN();
     return Done();
@@ -196,6 +233,18 @@ void WireCommands() {
   SetButtonHooks(buttons);
 }
 
+// Printing: the abort dialog beside the main window, the windows kept alive meanwhile, the
+// system's default printer.
+void WirePrinting() {
+  PrintHooks p;
+  p.showModeless = platform::ShowModeless;
+  p.closeModeless = platform::CloseModeless;
+  p.enableWindow = platform::EnableWindow;
+  p.processPendingMessages = platform::ProcessPendingMessages;
+  SetPrintHooks(p);
+  platform::InstallQtPrinterProvider();
+}
+
 void WireHelp() {
   HelpViewerHooks v;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
@@ -212,8 +261,10 @@ void WireModules() {
   WireEditor();
   WireDocuments();
   WireHelp();
+  WirePrinting();
   WireTranslator();
   WireCommands();
+  WireParams();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;
   menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
@@ -231,4 +282,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   FillDocManWorkFileHooks(hooks, mainWindow);
   hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
+  ParSetHooksInUse().owner = mainWindow;
 }

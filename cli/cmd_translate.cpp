@@ -41,9 +41,10 @@ int OpenForTranslating(const std::string& path) {
   hooks.openDirectory = [] { return g_openDir; };
   SetWorkFileHooks(hooks);
   BuildCtlHooks build;
-  build.createDefParFile = [](const std::string& base, bool isLayout, const Layout& layout) {
-    return CREATEDEFPARFILE(base, isLayout, layout);
+  build.defParFile = [](const std::string& base, bool isLayout, const Layout& layout, std::string& bytes) {
+    return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
+  build.defParFileFits = DefParFileFits;
   SetBuildCtlHooks(build);
 
   INIT_FILENEW();

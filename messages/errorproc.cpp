@@ -77,6 +77,8 @@ const KindEntry kKinds[] = {
     {MSG_INIT_FUNCTION_MISSING, 150},
     {MSG_LIBRARY_NOT_FOUND, 149},
     {MSG_PARSET_OUTDATED, 151},
+    {MSG_TOO_MANY_SIGNALS, 160},
+    {MSG_WORK_FILES_IN_USE, 161},
 };
 const int kUnknownKindText = 99;
 }  // namespace

@@ -216,13 +216,13 @@ class Build {
   bool MacroData(const ParSetEntry& entry, const ParTabHead& head, std::string& out, std::string& pointer);
   bool BlockData(const std::string& prefix, const ParSetEntry& e, size_t i, std::string& decls, std::string& record);
   bool Starts(const ParTable& pars, const SignalTable& sig, std::vector<std::pair<int, double>>& starts);
-  bool CompileLibraries(std::vector<std::string>& objects, bool withBlockrt);
+  bool LinkedLibraries(std::vector<std::string>& objects, bool withBlockrt);
   bool BuildIt();
   void Cleanup();
 
   const Request& req;
   const MakeFile& mk;
-  std::string progDir, includeDir, srcDir, cc, base, docDir, name, buildDir, errorFile;
+  std::string progDir, includeDir, libDir, cc, base, docDir, name, buildDir, errorFile;
   std::string layoutHeader, buildHeader;
   std::vector<std::string> macroObjects;
   std::string log;      // the error file's text
@@ -253,7 +253,7 @@ bool Build::Tool(const std::vector<std::string>& args, const std::string& what) 
 bool Build::Prepare() {
   progDir = ProgramDir();
   includeDir = progDir + "nmk/include";
-  srcDir = progDir + "nmk/src/";
+  libDir = progDir + "nmk/lib/";
   cc = platform::FindOnPath("cc");
   if (cc.empty()) cc = platform::FindOnPath("gcc");
   if (cc.empty()) return Fail("no C compiler (cc or gcc) on PATH");
@@ -455,47 +455,21 @@ bool Build::LayoutData() {
 
 struct LibrarySource {
   const char* name;
-  const char* file;
-  bool blockrt;  // the library calls the helper run time
 };
-const LibrarySource kLibrarySources[] = {
-    {"BLOCKSET", "blockset.c", true},
-    {"QUELLEN", "quellen.c", true},
-    {"LOGIK", "logik.c", false},
-    {"SHAPERS", "shapers.c", true},
-};
+const LibrarySource kLibrarySources[] = {{"BLOCKSET"}, {"QUELLEN"}, {"LOGIK"}, {"SHAPERS"}};
 
-// Each library's code, compiled into one object whose internals stay its own, as they would in
-// the library: only the block functions and its renamed set-up entries remain visible.
-bool Build::CompileLibraries(std::vector<std::string>& objects, bool withBlockrt) {
-  std::string objcopy = platform::FindOnPath("objcopy");
-  if (objcopy.empty()) return Fail("objcopy not found on PATH");
-  auto unit = [&](const std::string& tag, std::vector<std::string> files, std::vector<std::string> defs) {
-    std::vector<std::string> parts;
-    for (size_t k = 0; k < files.size(); ++k) {
-      std::string obj = buildDir + tag + "_" + std::to_string(k) + ".o";
-      std::vector<std::string> a = {cc, "-c", "-std=gnu11", "-O2", "-fPIC", "-fvisibility=hidden", "-I", includeDir,
-                                    "-I", srcDir + "frame"};
-      for (const std::string& d : defs) a.push_back("-D" + d);
-      a.insert(a.end(), {files[k], "-o", obj});
-      if (!Tool(a)) return false;
-      parts.push_back(obj);
-    }
-    std::string joined = buildDir + tag + ".o";
-    std::vector<std::string> a = {cc, "-r", "-nostdlib", "-o", joined};
-    a.insert(a.end(), parts.begin(), parts.end());
-    if (!Tool(a) || !Tool({objcopy, "--localize-hidden", joined})) return false;
-    objects.push_back(joined);
-    return true;
-  };
-  const std::string f = srcDir + "frame/";
-  for (const LibrarySource& l : kLibrarySources) {
-    std::vector<std::string> files = {srcDir + l.file, f + "frame.c", f + "mathchk.c", f + "support.c"};
-    if (l.blockrt) files.push_back(f + "params.c");
-    std::string n = l.name;
-    if (!unit(n, files, {"InitSimDll=zx_" + n + "_InitSimDll", "InitSimStep=zx_" + n + "_InitSimStep"})) return false;
+// Each library's code, built with the program into one object whose internals stay its own, as
+// they would in the library: only the block functions and its renamed set-up entries are
+// visible. Linking them costs a build nothing like compiling their sources.
+bool Build::LinkedLibraries(std::vector<std::string>& objects, bool withBlockrt) {
+  std::vector<std::string> names;
+  for (const LibrarySource& l : kLibrarySources) names.push_back(l.name);
+  if (withBlockrt) names.push_back("BLOCKRT");
+  for (const std::string& n : names) {
+    std::string obj = libDir + n + ".o";
+    if (!platform::FileExists(obj)) return Fail("the block code of " + n + " is missing: " + obj);
+    objects.push_back(obj);
   }
-  if (withBlockrt && !unit("BLOCKRT", {srcDir + "blockrt.c", f + "support.c"}, {})) return false;
   return true;
 }
 
@@ -589,7 +563,7 @@ bool Build::BuildIt() {
   } else {
     std::vector<std::string> objects = {buildDir + "source.o"};
     objects.insert(objects.end(), macroObjects.begin(), macroObjects.end());
-    if (linked && !CompileLibraries(objects, mk.kind == "program")) return false;
+    if (linked && !LinkedLibraries(objects, mk.kind == "program")) return false;
     std::vector<std::string> link = {cc};
     if (mk.kind == "module") {
       std::string map = buildDir + "exports.map";

@@ -1,6 +1,7 @@
 #include "params/formfile.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "messages/errorproc.h"
@@ -58,10 +59,20 @@ void ForgetFormBody(FormularRecord& f) {
 
 // Where form `index` starts (its name), from the directory's lengths.
 uint64_t FormOffset(uint16_t index) {
+  if (index < g_form.FormularOffsets.size()) return g_form.FormularOffsets[index];
   uint64_t pos = FORMFILE_HEAD_LEN;
   for (uint16_t j = 0; j < index; ++j) pos += FORMHEAD_LEN + g_form.FormularTab[j].L;
   return pos;
 }
+
+// Where the form bodies are read from: the open file, or the whole file read once before.
+struct FormSource {
+  int64_t size = -1;
+  uint16_t count = 0;
+  std::function<bool(uint64_t pos, char* dst, size_t n)> read;
+};
+
+int ReadFormularFrom(const FormSource& src, const std::string& path);
 
 }  // namespace
 
@@ -87,6 +98,7 @@ platform::File OPENFORMFILE(const std::string& path, uint16_t& formularZahl) {
 
 int READFORMTAB(const std::string& path) {
   g_form.FormularTab.clear();
+  g_form.FormularOffsets.clear();
   g_form.FormularZahl = 0;
   g_form.found = false;
 
@@ -126,7 +138,15 @@ int READFORMTAB(const std::string& path) {
       return -1;
     }
   }
+  std::vector<uint64_t> offsets;
+  offsets.reserve(tab.size());
+  uint64_t at = FORMFILE_HEAD_LEN;
+  for (const FormDirEntry& e : tab) {
+    offsets.push_back(at);
+    at += FORMHEAD_LEN + e.L;
+  }
   g_form.FormularTab = std::move(tab);
+  g_form.FormularOffsets = std::move(offsets);
   g_form.FormularZahl = count;
   return 0;
 }
@@ -155,17 +175,68 @@ int SeekFormularIndex(uint16_t index) {
 }
 
 int READFORMULAR(const std::string& path) {
-  FormularRecord& form = g_form.Formular;
-  ForgetFormBody(form);
-  if (!g_form.found || form.index >= g_form.FormularTab.size()) return -1;
-  const FormDirEntry& entry = g_form.FormularTab[form.index];
-
+  ForgetFormBody(g_form.Formular);
+  if (!g_form.found || g_form.Formular.index >= g_form.FormularTab.size()) return -1;
   uint16_t count = 0;
   platform::File f = OPENFORMFILE(path, count);
   if (!f) {
     Report(MSG_NO_FORMFILE);
     return -1;
   }
+  FormSource src;
+  src.size = f.size();
+  src.count = count;
+  src.read = [&f](uint64_t pos, char* dst, size_t n) { return f.seek(pos) && f.readExact(dst, n); };
+  return ReadFormularFrom(src, path);
+}
+
+int LoadFormFileImage(const std::string& path, FormFileImage& image) {
+  image = FormFileImage{};
+  uint16_t count = 0;
+  platform::File f = OPENFORMFILE(path, count);
+  int64_t size = f ? f.size() : -1;
+  std::string bytes;
+  if (size >= 0) {
+    try {
+      bytes.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+      Report(MSG_OUT_OF_MEMORY);
+      return -1;
+    }
+  }
+  if (size < 0 || !f.seek(0) || !f.readExact(bytes.data(), bytes.size())) {
+    Report(MSG_NO_FORMFILE);
+    return -1;
+  }
+  image.path = path;
+  image.bytes = std::move(bytes);
+  return 0;
+}
+
+int ReadFormularImage(const FormFileImage& image) {
+  ForgetFormBody(g_form.Formular);
+  if (!g_form.found || g_form.Formular.index >= g_form.FormularTab.size()) return -1;
+  const std::string& b = image.bytes;
+  if (b.size() < FORMFILE_HEAD_LEN || std::memcmp(b.data(), FORMFILE_ID, FORMFILE_ID_LEN) != 0) {
+    Report(MSG_NO_FORMFILE);
+    return -1;
+  }
+  FormSource src;
+  src.size = static_cast<int64_t>(b.size());
+  src.count = platform::LoadU16(b.data() + FORMFILE_ID_LEN);
+  src.read = [&b](uint64_t pos, char* dst, size_t n) {
+    if (pos > b.size() || n > b.size() - pos) return false;
+    std::memcpy(dst, b.data() + pos, n);
+    return true;
+  };
+  return ReadFormularFrom(src, image.path);
+}
+
+namespace {
+
+int ReadFormularFrom(const FormSource& src, const std::string& path) {
+  FormularRecord& form = g_form.Formular;
+  const FormDirEntry& entry = g_form.FormularTab[form.index];
   // The file may have changed since its directory was read: the form must still be where the
   // directory says, with the same name and length, and its body must fit into the file.
   const std::string shown = platform::ResolveCaseInsensitive(path);
@@ -173,18 +244,19 @@ int READFORMULAR(const std::string& path) {
     Report(MSG_INVALID_FILE, shown.c_str());
     return -1;
   };
-  int64_t size = f.size();
+  int64_t size = src.size;
   uint64_t pos = FormOffset(form.index);
   char head[FORMHEAD_LEN];
-  if (size < 0 || count != g_form.FormularZahl || !f.seek(pos) || !f.readExact(head, sizeof head))
-    return damaged();
+  if (size < 0 || src.count != g_form.FormularZahl || !src.read(pos, head, sizeof head)) return damaged();
+  pos += sizeof head;
   Terminate(head, FORMNAME_LEN);
   if (std::memcmp(head, entry.name, FORMNAME_LEN) != 0 || platform::LoadU16(head + FORMNAME_LEN) != entry.L ||
-      pos + FORMHEAD_LEN + entry.L > static_cast<uint64_t>(size) || entry.L < FORMBODY_HEAD_LEN)
+      pos + entry.L > static_cast<uint64_t>(size) || entry.L < FORMBODY_HEAD_LEN)
     return damaged();
 
   char body[FORMBODY_HEAD_LEN];
-  if (!f.readExact(body, sizeof body)) return damaged();
+  if (!src.read(pos, body, sizeof body)) return damaged();
+  pos += sizeof body;
   uint16_t icnt = platform::LoadU16(body + ABTASTTEXT_LEN);
   uint16_t pcnt = platform::LoadU16(body + ABTASTTEXT_LEN + 2);
   uint64_t need = FORMBODY_HEAD_LEN + uint64_t{icnt} * FORMWERT_LEN + uint64_t{pcnt} * FORMPARAM_LEN;
@@ -194,8 +266,9 @@ int READFORMULAR(const std::string& path) {
   if ((icnt && !WERTALLOC(inWerte, icnt)) || (pcnt && (!WERTALLOC(werte, pcnt) || !NAMEALLOC(names, pcnt))) ||
       (pcnt && !Alloc(params, pcnt, FORMPARAM_LEN)))
     return -1;
-  if ((icnt && !f.readExact(inWerte.data(), inWerte.size())) || (pcnt && !f.readExact(params.data(), params.size())))
-    return damaged();
+  if (icnt && !src.read(pos, inWerte.data(), inWerte.size())) return damaged();
+  pos += inWerte.size();
+  if (pcnt && !src.read(pos, params.data(), params.size())) return damaged();
   // In the file value and name alternate; in memory they are two arrays.
   for (size_t i = 0; i < pcnt; ++i) {
     const char* p = params.data() + i * FORMPARAM_LEN;
@@ -217,6 +290,8 @@ int READFORMULAR(const std::string& path) {
   POINTERUNLOCK();
   return 1;
 }
+
+}  // namespace
 
 char* NAMEALLOC(FormArray& handle, size_t count) { return Alloc(handle, count, FORMPARNAME_LEN); }
 char* WERTALLOC(FormArray& handle, size_t count) { return Alloc(handle, count, FORMWERT_LEN); }

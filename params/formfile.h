@@ -6,6 +6,7 @@
 //   OPENFORMFILE    opens the file, checks the identifier, reads the number of forms
 //   SEEKFORMULAR    looks a block type name up in the directory (case-sensitive)
 //   READFORMULAR    reads the body of the form found last into `Formular`
+//   LoadFormFileImage, ReadFormularImage   the same from the file's bytes read once
 //   NAMEALLOC, WERTALLOC, NAMELOCK, WERTLOCK, POINTERUNLOCK   the arrays of a form
 //
 // File layout (little-endian): "FORMULARDATEI" and its NUL (14 bytes), the number of forms
@@ -70,6 +71,7 @@ struct FormFileState {
   std::string FormPath;
   uint16_t FormularZahl = 0;
   std::vector<FormDirEntry> FormularTab;
+  std::vector<uint64_t> FormularOffsets;  // where each form starts, from the directory's lengths
   FormularRecord Formular;
   bool found = false;  // SEEKFORMULAR found the form `Formular.index`
 };
@@ -92,6 +94,16 @@ int SeekFormularIndex(uint16_t index);
 // identifier, 13 with the path when the form is not where the directory says or its body is
 // short, 317 without memory. On failure Formular holds no counts and no arrays.
 int READFORMULAR(const std::string& path);
+
+// The whole form file, read once for a run over many blocks.
+struct FormFileImage {
+  std::string path;
+  std::string bytes;
+};
+// 0 read, -1 after message 301 (or 317 without memory).
+int LoadFormFileImage(const std::string& path, FormFileImage& image);
+// READFORMULAR from the image instead of the file: the same checks, results and messages.
+int ReadFormularImage(const FormFileImage& image);
 
 // Allocate an array of count fields; null and message 317 when that is impossible.
 char* NAMEALLOC(FormArray& handle, size_t count);

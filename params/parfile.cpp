@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -40,12 +41,29 @@ bool FieldsTerminated(const std::vector<char>& fields, size_t width) {
   return true;
 }
 
+// A text field as the system writes it: the text up to its NUL, then zeros, whatever memory
+// held after the NUL (bytes a form file or an older set carried there mean nothing).
+void PutText(std::string& out, const char* field, size_t width) {
+  size_t n = 0;
+  while (n < width && field[n] != '\0') ++n;
+  out.append(field, n);
+  out.append(width - n, '\0');
+}
+
+// An array of `count` text fields of `width` bytes; fields the array lacks are zeros.
+void PutTexts(std::string& out, const std::vector<char>& fields, size_t count, size_t width) {
+  for (size_t i = 0; i < count; ++i) {
+    if ((i + 1) * width <= fields.size()) PutText(out, fields.data() + i * width, width);
+    else out.append(width, '\0');
+  }
+}
+
 void PutTabHead(std::string& out, const ParTabHead& h) {
   platform::PutU16(out, h.All);
   platform::PutU16(out, h.kcnt);
   platform::PutI32(out, h.kid);
-  platform::PutBytes(out, h.tabext, BLM_TABEXT_SIZE);
-  platform::PutBytes(out, h.tabname, BLM_TABNAME_SIZE);
+  PutText(out, h.tabext, BLM_TABEXT_SIZE);
+  PutText(out, h.tabname, BLM_TABNAME_SIZE);
 }
 
 bool ReadTabHead(ByteReader& r, ParTabHead& h) {
@@ -74,7 +92,7 @@ bool SetParField(char* field, size_t width, std::string_view text) {
 std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
   std::string out;
   platform::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
-  platform::PutBytes(out, comment, PARCOMMENT_LEN);
+  PutText(out, comment, PARCOMMENT_LEN);
   ParTabHead head0{};
   if (!table.heads.empty()) head0 = table.heads[0];
   PutTabHead(out, head0);
@@ -84,16 +102,13 @@ std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable&
     platform::PutU16(out, e.rhd.ParTabNr);
     platform::PutU16(out, e.rhd.pcnt);
     platform::PutU16(out, e.rhd.icnt);
-    platform::PutBytes(out, e.rhd.name, BLM_NAME_SIZE);
+    PutText(out, e.rhd.name, BLM_NAME_SIZE);
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
-      platform::PutBytes(out, e.AbtastText, PARABTAST_LEN);
-      // The arrays are written with the counts of the head, missing bytes as zeros.
-      auto put = [&out](const std::vector<char>& a, size_t n) {
-        for (size_t i = 0; i < n; ++i) out.push_back(i < a.size() ? a[i] : '\0');
-      };
-      put(e.Werte, size_t{e.rhd.pcnt} * PARWERT_LEN);
-      put(e.Names, size_t{e.rhd.pcnt} * PARNAME_LEN);
-      put(e.InWerte, size_t{e.rhd.icnt} * PARWERT_LEN);
+      PutText(out, e.AbtastText, PARABTAST_LEN);
+      // The arrays are written with the counts of the head.
+      PutTexts(out, e.Werte, e.rhd.pcnt, PARWERT_LEN);
+      PutTexts(out, e.Names, e.rhd.pcnt, PARNAME_LEN);
+      PutTexts(out, e.InWerte, e.rhd.icnt, PARWERT_LEN);
     } else if (e.rhd.ktyp == BLM_KTYP_MACRO) {
       ParTabHead h{};
       if (e.rhd.ParTabNr > 0 && e.rhd.ParTabNr < table.heads.size()) h = table.heads[e.rhd.ParTabNr];
@@ -184,11 +199,17 @@ int READPARTAB(const std::string& path, char (&comment)[PARCOMMENT_LEN], ParTabl
   return 0;
 }
 
-int WRITEPARTAB(const std::string& path, const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
-  if (platform::WriteFileAtomically(path, EncodeParFile(comment, table))) return 1;
+namespace {
+int WriteParBytes(const std::string& path, const std::string& bytes) {
+  if (platform::WriteFileAtomically(path, bytes)) return 1;
   int err = platform::FileError();
   ERRORPROC(nullptr, static_cast<uint16_t>(err ? err : MSG_ACCESS_DENIED), kBoxStyle, path.c_str());
   return 0;
+}
+}  // namespace
+
+int WRITEPARTAB(const std::string& path, const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
+  return WriteParBytes(path, EncodeParFile(comment, table));
 }
 
 void SORT_PARAMTAB(ParTable& table) {
@@ -278,13 +299,16 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
   }
   t.heads.push_back(head0);
 
+  // The form file is read once for all blocks, not once per block.
+  FormFileImage forms;
+  if (LiveCount(layout.hModelFirst) != 0 && LoadFormFileImage(FormFile().FormPath, forms) != 0) return 0;
   for (ModelStruct* m : LiveList<ModelStruct>(layout.hModelFirst)) {
     std::string name(FieldText(m->info.ModelName));
     if (!SEEKFORMULAR(name)) {
       ERRORPROC(nullptr, MSG_NO_FORM_FOR_BLOCK, kBoxStyle, name.c_str());
       return 0;
     }
-    if (READFORMULAR(FormFile().FormPath) != 1) return 0;  // READFORMULAR showed its message
+    if (ReadFormularImage(forms) != 1) return 0;  // it showed its message
     t.entries.push_back(EntryFromFormular(m->info.ID));
   }
 
@@ -297,17 +321,43 @@ int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layou
   return 1;
 }
 
-int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks) {
+int DefParFileBytes(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
+                    std::string& bytes) {
   try {
     ParTable table;
     int rc = BuildDefParTable(base, isLayout, layout, hooks, table);
     if (rc != 1) return rc;
     char comment[PARCOMMENT_LEN] = {};
     SetParField(comment, PARCOMMENT_LEN, DEFAULT_PAR_COMMENT);
-    return WRITEPARTAB(base + (isLayout ? ".LPR" : ".MPR"), comment, table);
+    bytes = EncodeParFile(comment, table);
+    return 1;
   } catch (const std::bad_alloc&) {
     ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, kBoxStyle, nullptr);
     return 0;
+  }
+}
+
+int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks) {
+  std::string bytes;
+  int rc = DefParFileBytes(base, isLayout, layout, hooks, bytes);
+  if (rc != 1) return rc;
+  return WriteParBytes(base + (isLayout ? ".LPR" : ".MPR"), bytes);
+}
+
+bool DefParFileFits(const std::string& path, const Layout& layout) {
+  try {
+    auto bytes = platform::ReadWholeFile(path);
+    char comment[PARCOMMENT_LEN];
+    ParTable table;
+    if (!bytes || DecodeParFile(*bytes, comment, table) != 0) return false;
+    std::vector<std::pair<int32_t, uint16_t>> want, have;
+    for (ModelStruct* m : LiveList<ModelStruct>(layout.hModelFirst)) want.push_back({m->info.ID, BLM_KTYP_BLOCK});
+    for (MakroStruct* m : LiveList<MakroStruct>(layout.hMakroFirst)) want.push_back({m->info.ID, BLM_KTYP_MACRO});
+    std::sort(want.begin(), want.end());
+    for (const ParSetEntry& e : table.entries) have.push_back({e.rhd.kid, e.rhd.ktyp});
+    return have == want;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

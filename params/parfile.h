@@ -8,8 +8,12 @@
 //   WRITEPARTAB       write a parameter set file under its final name, complete or not at all
 //   SORT_PARAMTAB     Shell sort of the entries by identifier
 //   CREATEDEFPARFILE  the default set of a drawing from the form file's defaults
+//   DefParFileBytes   the same set's bytes, for a caller that writes it with other files
+//   DefParFileFits    whether a set file lists exactly the drawing's blocks and macros
 //   STRINGTODOUBLE    the one validator of typed numbers
 //   ParWertAt, ParNameAt   one value or name text of an entry
+//
+// Text fields are written up to their NUL and filled with zeros after it.
 //
 // File layout, little-endian: "PARAMETERDATEI" and its NUL (15 bytes); the comment (30 bytes);
 // table head 0 (93 bytes: All, kcnt 16-bit; kid 32-bit; tabext 5; tabname 80); then kcnt
@@ -95,6 +99,13 @@ struct DefParHooks {
 // macro whose default set is missing (the macro is selected), 3 for a path that does not fit
 // its field, 5 when the file cannot be written, 317 without memory.
 int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks = {});
+// The bytes of the file CREATEDEFPARFILE writes, without writing it: results and messages as
+// there, without those of writing.
+int DefParFileBytes(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
+                    std::string& bytes);
+// Whether the set file at `path` reads as a parameter set whose entries are exactly the live
+// blocks and macros of the drawing, in identifier order: the set its tables were made with.
+bool DefParFileFits(const std::string& path, const Layout& layout);
 // The table CREATEDEFPARFILE writes, without writing it: 1 built, 0 failed, -1 empty drawing.
 int BuildDefParTable(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
                      ParTable& table);

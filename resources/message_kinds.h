@@ -81,4 +81,8 @@ enum MessageKind : uint16_t {
   MSG_INIT_FUNCTION_MISSING = 335,
   MSG_LIBRARY_NOT_FOUND = 336,
   MSG_PARSET_OUTDATED = 337,
+
+  // Messages of our own, with texts of their own.
+  MSG_TOO_MANY_SIGNALS = 340,      // the drawing has more signals than the tables can number
+  MSG_WORK_FILES_IN_USE = 341,     // another instance holds the work names of the directory
 };

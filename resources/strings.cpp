@@ -84,6 +84,9 @@ const Entry kStrings[] = {
   {149, "Blockbibliothek %s\nnicht gefunden."},
   {150, "Fehler beim Laden der Initialisierungsfunktion %s\naus der Blockbibliothek."},
   {151, "Der gewählte Parametersatz wurde durch\nÄnderungen im Layout ungültig.\nSoll der Parametersatz aktualisiert werden ?"},
+  // Texts of our own.
+  {160, "Das Layout/Makro ist zu groß: es hat %s Signale.\n\nEs können höchstens 32767 Signale übersetzt werden !\nBitte fassen Sie Teile des Layouts in Makros zusammen."},
+  {161, "Die Arbeitsdateien TMPFILE1 im Verzeichnis\n%s\nwerden von einem anderen ZEDRIX-Programm benutzt !\n\nIn diesem Verzeichnis kann erst übersetzt werden,\nwenn das andere Programm sie freigibt."},
 };
 // clang-format on
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
+#include "platform/filelock.h"
+#include "platform/filenames.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
 #include "translator/codegen.h"
 #include "translator/messages.h"
 #include "translator/workfiles.h"
+#include "translator/workset.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ BuildCtlState& State() {
 
 std::string OpenDirectory() {
   const WorkFileHooks& h = WorkFileHooksInUse();
-  std::string dir = h.openDirectory ? h.openDirectory() : platform::ProgramDirectory();
+  std::string dir = h.openDirectory ? h.openDirectory() : platform::WritableStartDirectory();
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;
 }
@@ -51,15 +54,50 @@ bool UsedMakroRefuses(const std::string& path) {
   return true;
 }
 
-// Rewrites the document's default parameter set when the drawing changed or none exists.
-bool DefaultSet(const std::string& base, bool isLayout, const Layout& layout) {
-  if (!ISCHANGEPAR(1) && ISPARTABEXIST()) return true;
+bool DefaultSetFits(const std::string& path, const Layout& layout) {
+  const BuildCtlHooks& h = State().hooks;
+  std::string located = platform::ResolveCaseInsensitive(path);
+  return h.defParFileFits ? h.defParFileFits(located, layout) : platform::FileExists(located);
+}
+
+// Adds the default parameter set that fits the drawing to the batch as `target` (base + the
+// extension), unless the file there fits already: the set as it was when it is still current
+// for the drawing and lies under the document's own name (a changed drawing's set goes under
+// the work name like its tables), otherwise a new one from the form file. false after the
+// message when no set can be had; `rebuilt` tells whether a new one was made.
+bool DefaultSet(const std::string& base, const std::string& current, bool isLayout, const Layout& layout,
+                WorkFileBatch& batch, bool& rebuilt) {
+  rebuilt = false;
+  const std::string ext = isLayout ? ".LPR" : ".MPR";
+  const std::string target = base + ext;
+  if (!ISCHANGEPAR(1) && ISPARTABEXIST()) {
+    if (DefaultSetFits(target, layout)) return true;
+    std::string saved = current + ext;
+    if (saved != target && DefaultSetFits(saved, layout)) {
+      auto bytes = platform::ReadWholeFile(platform::ResolveCaseInsensitive(saved));
+      if (bytes && batch.add(target, *bytes)) return true;
+      s_write_failure(bytes ? target : saved);
+      return false;
+    }
+  }
   if (WorkFileHooksInUse().queryFreeParTab) WorkFileHooksInUse().queryFreeParTab();
   const BuildCtlHooks& h = State().hooks;
-  if (!h.createDefParFile || h.createDefParFile(base, isLayout, layout) == 0) return false;
+  std::string bytes;
+  int rc = h.defParFile ? h.defParFile(base, isLayout, layout, bytes) : 0;
+  if (rc == 0) return false;
+  if (rc == 1) {
+    if (!batch.add(target, bytes)) {
+      s_write_failure(target);
+      return false;
+    }
+    rebuilt = true;
+  }
+  return true;
+}
+
+void DefaultSetWritten() {
   SETCHANGEPAR(0);
   SETPARTABEXIST(1);
-  return true;
 }
 
 int Start(const MakeCommand& cmd) {
@@ -132,13 +170,26 @@ MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int 
   return c;
 }
 
+bool DocumentNameRefused(const std::string& name) {
+  // The work name is the system's own; every other name comes from a file and is checked.
+  if (name.empty() || name == TMPFILE_NAME) return false;
+  int error = platform::DocumentBaseNameError(name);
+  if (error == 0) return false;
+  ERRORPROC(WorkFileHooksInUse().owner, static_cast<uint16_t>(error), platform::BOX_OK | platform::BOX_ICONEXCLAMATION,
+            name.c_str());
+  return true;
+}
+
 int MAKEWINDLL(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
 }
 int MAKEDOSEXE(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
 }
 int MAKEMAKROOBJ(const std::string& name, int id) {
+  if (DocumentNameRefused(name)) return 0;
   return Start(MakeCommandFor(OpenDirectory(), name, id, true, GETPARTABEXT()));
 }
 
@@ -150,12 +201,26 @@ int TRANSLATE() {
   else GETONLYLAYOUTDAT(layout);
   std::string dir = OpenDirectory();
   int result = 1;
+  WorkFileBatch batch;
+  bool rebuilt = false;
   if (kind == FILEKIND_LAYOUT) {
+    if (DocumentNameRefused(GETLOADFILENAME())) return 0;
+    const std::string work = GETLAYFILENAME();
     std::string parName;
     GETPARFILENAME(parName, 1);
-    if (!DefaultSet(dir + parName, true, layout)) return 0;
+    // The work name is this instance's only while it holds it; a document's own files are
+    // locked while this run replaces them, so two runs never mix their sets.
+    platform::FileLock setLock;
+    if (work == TMPFILE_NAME) {
+      if (!TakeWorkNames(dir)) return 0;
+    } else {
+      setLock = platform::FileLock::Exclusive(WorkLockPath(dir + work));
+    }
+    if (!DefaultSet(dir + work, dir + parName, true, layout, batch, rebuilt)) return 0;
     WaitCursor(true);
-    if (s_control_c(GETLAYFILENAME(), dir, layout)) {
+    if (s_control_c(work, dir, layout, &batch) && s_commit_files(batch)) {
+      if (rebuilt) DefaultSetWritten();
+      SetDefParName(work);
       SETLAYCFILE(1);
       SETCHANGEC(0);
       SETTRANSLATED(1);
@@ -169,8 +234,10 @@ int TRANSLATE() {
   } else {
     std::string name;
     if (!GETMAKROFILENAME(name)) return 0;
+    if (DocumentNameRefused(name)) return 0;
     if (UsedMakroRefuses(dir + name)) return -1;
-    if (!DefaultSet(dir + name, false, layout)) return 0;
+    if (!DefaultSet(dir + name, dir + name, false, layout, batch, rebuilt) || !s_commit_files(batch)) return 0;
+    if (rebuilt) DefaultSetWritten();
     WaitCursor(true);
     const BuildCtlHooks& h = State().hooks;
     if (h.makroControlC && h.makroControlC(dir, name, layout)) {

@@ -43,11 +43,16 @@ int m_check_combination() {
 
 int s_check_nodes() {
   int result = 1;
+  // The input and sink messages say a node must have an inflow, which is wrong for one that has
+  // two; the structure message of the drawing's kind says what is wrong, with the node in front.
+  const char* twoInflows = (Translator().combination & (ELT_MAKRO_INPUT | ELT_MAKRO_OUTPUT)) ? tmsg::MAK_COMBINATION
+                                                                                                : tmsg::SYS_COMBINATION;
   for (const kdenode& n : Translator().nodes) {
     const char* fault = nullptr;
     // A node carries one signal: a second entering line would leave it with two producers.
     switch (n.typ & KDE_KIND_MASK) {
       case KDE_SUPPORT:
+        // Its message names the one inflow a support node must have, whatever it has instead.
         if (n.in_cnt != 1 || n.on_cnt < 1) fault = tmsg::NODE_SUPPORT;
         break;
       case KDE_MAKRO_INPUT:
@@ -58,14 +63,16 @@ int s_check_nodes() {
         if (n.in_cnt != 0) fault = tmsg::NODE_SOURCE_INFLOW;
         break;
       case KDE_MODEL_IN:
-        if ((n.on_cnt > 0 && n.in_cnt == 0) || n.in_cnt > 1) fault = tmsg::NODE_MODEL_INPUT;
+        if (n.in_cnt > 1) fault = twoInflows;
+        else if (n.on_cnt > 0 && n.in_cnt == 0) fault = tmsg::NODE_MODEL_INPUT;
         break;
       case KDE_MODEL_OUT:
         if (n.in_cnt != 0) fault = tmsg::NODE_MODEL_OUTPUT;
         break;
       case KDE_SINK_IN:
       case KDE_MAKRO_OUTPUT:
-        if (n.in_cnt != 1) fault = tmsg::NODE_SINK;
+        if (n.in_cnt > 1) fault = twoInflows;
+        else if (n.in_cnt != 1) fault = tmsg::NODE_SINK;
         break;
       default: fault = tmsg::NODE_UNKNOWN; break;
     }

@@ -83,10 +83,9 @@ void OnePinCall(std::string& out, SimTable& table, const TranslatorState& s, int
   AppendRecord(table, s, i);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  if (platform::WriteFileAtomically(path, text)) return true;
-  s_write_open_error(path);
-  return false;
+bool EndsWith(const std::string& s, const char* tail) {
+  std::string t = tail;
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
 }  // namespace
@@ -208,17 +207,46 @@ GeneratedSource s_generate_source(const TranslatorState& state, const std::strin
   return g;
 }
 
-int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout) {
+void s_write_failure(const std::string& path) {
+  if (EndsWith(path, ".LST") || EndsWith(path, ".MST")) s_write_open_error(tmsg::SIM_TABLE_FILE);
+  else if (EndsWith(path, ".LSG") || EndsWith(path, ".MSG")) s_write_open_error(tmsg::SIGNAL_TABLE_FILE);
+  else if (EndsWith(path, ".LC") || EndsWith(path, ".MC")) s_write_open_error(path);
+  else {
+    int err = platform::FileError();
+    ERRORPROC(nullptr, static_cast<uint16_t>(err ? err : MSG_ACCESS_DENIED),
+              platform::BOX_OK | platform::BOX_ICONEXCLAMATION, path.c_str());
+  }
+}
+
+int s_commit_files(WorkFileBatch& batch) {
+  if (batch.commit()) return 1;
+  s_write_failure(batch.failedPath());
+  return 0;
+}
+
+int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout,
+                WorkFileBatch* into) {
   TranslatorState state;
   if (!s_translate(layout, /*makro=*/false, state)) return 0;
   try {
     if (!s_check_c_names(state)) return 0;
     SourceFileNames files = s_get_filename(lp_source_dir, lp_source_name);
     GeneratedSource g = s_generate_source(state, lp_source_name);
-    if (!WriteSignalTableFile(files.signalTable, s_build_signaltable(state))) return 0;
-    if (!WriteSimTableFile(files.simTable, g.simTable)) return 0;
-    if (!WriteText(files.source, g.text)) return 0;
+    WorkFileBatch own;
+    WorkFileBatch& batch = into ? *into : own;
+    // The source comes first: a run that cannot create it writes no table either.
+    for (const auto& [path, bytes] : {std::pair{files.source, g.text},
+                                      std::pair{files.simTable, EncodeSimTable(g.simTable)},
+                                      std::pair{files.signalTable, EncodeSignalTable(s_build_signaltable(state))}}) {
+      if (!batch.add(path, bytes)) {
+        s_write_failure(path);
+        batch.discard();
+        return 0;
+      }
+    }
+    if (!into) return s_commit_files(own);
   } catch (const std::bad_alloc&) {
+    if (into) into->discard();
     ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
     return 0;
   }

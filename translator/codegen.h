@@ -1,7 +1,8 @@
 // The system source generator: the C text of one simulation step of a layout (".LC") and, in the
 // same order as the calls in it, the records of the simulation table (".LST").
 //
-//   s_control_c               one translation run: tables, checks, order, then ".LSG", ".LST", ".LC"
+//   s_control_c               one translation run: tables, checks, order, then ".LC", ".LST", ".LSG"
+//   s_commit_files            put a translation's files in place, or the message of the one that failed
 //   s_get_filename            the three file names of a run
 //   s_generate_source         the source text and the simulation table of a translated layout
 //   s_check_c_names           every block and macro name is a C identifier (messages otherwise)
@@ -26,6 +27,7 @@
 #include "editor/records.h"
 #include "translator/simtable.h"
 #include "translator/state.h"
+#include "translator/workset.h"
 
 struct SourceFileNames {
   std::string source;       // dir + name + ".LC"
@@ -34,11 +36,18 @@ struct SourceFileNames {
 };
 SourceFileNames s_get_filename(const std::string& ptr_directory, const std::string& ptr_filename);
 
-// One run over the drawing: s_translate, the name check, then the signal table, the simulation
-// table and the source file, each written complete under its final name or not at all. 1 when
-// all three were written; 0 after the messages of the stage that failed (files written before
-// the failure stay, files after it are not touched). `lp_source_dir` ends with '/'.
-int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout);
+// One run over the drawing: s_translate, the name check, then the source file, the simulation
+// table and the signal table, written under temporary names and put in place together. 1 when
+// all three were written; 0 after the messages of the stage that failed, with every earlier file
+// as it was. With `into` the files are only added to that batch, which the caller completes with
+// more files and puts in place with s_commit_files. `lp_source_dir` ends with '/'.
+int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout,
+                WorkFileBatch* into = nullptr);
+// Puts a batch in place; 0 after the message of the file that could not be put in place.
+int s_commit_files(WorkFileBatch& batch);
+// The message of a generated file that could not be written: the table messages for the tables,
+// "Error opening" with the path for the source, the file error (5 when none) for any other.
+void s_write_failure(const std::string& path);
 
 // The generated text and the simulation-table records for a translated layout.
 struct GeneratedSource {

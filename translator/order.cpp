@@ -196,33 +196,66 @@ void s_init_treenode(treenode& ptr_treenode) {
   for (treenode::Dep& d : ptr_treenode.dep) d.node = -1;
 }
 
+namespace {
+// The tree node's entries are the element's input list.
+void FillDeps(treenode& node) {
+  const element& E = Translator().elements[node.element];
+  for (int k = 0; k < ELEMENT_LIST_LEN; ++k) node.dep[k].node = E.input[k];
+}
+}  // namespace
+
+// Depth first in input pin order, as a walk with a stack of its own: a chain of blocks is as
+// deep as it is long, and the process's stack must not grow with the drawing.
 void s_build_element(treenode& ptr_treenode) {
   TranslatorState& t = Translator();
-  const element& E = t.elements[ptr_treenode.element];
-  for (int k = 0; k < ELEMENT_LIST_LEN; ++k) ptr_treenode.dep[k].node = E.input[k];
-  for (int k = 1; k < ELEMENT_LIST_LEN && ptr_treenode.dep[k].node != -1; ++k) {
-    const kdenode& n = t.nodes[ptr_treenode.dep[k].node];
+  struct Frame {
+    treenode* node;
+    int k;
+  };
+  std::vector<Frame> stack;
+  FillDeps(ptr_treenode);
+  stack.push_back({&ptr_treenode, 1});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.k >= ELEMENT_LIST_LEN || f.node->dep[f.k].node == -1) {
+      stack.pop_back();
+      continue;
+    }
+    treenode::Dep& d = f.node->dep[f.k++];
+    const kdenode& n = t.nodes[d.node];
     if (!IsUntouchedModelOutput(n)) continue;
     int F = n.element;
     Touch(F);
     auto child = std::make_unique<treenode>();
     child->element = F;
     treenode& U = *child;
-    ptr_treenode.dep[k].next = std::move(child);
-    s_build_element(U);
+    d.next = std::move(child);
+    FillDeps(U);
+    stack.push_back({&U, 1});
   }
 }
 
 void search_path(int elementnr) {
   TranslatorState& t = Translator();
-  ForEachListed(t.elements[elementnr].input, [&](int, int32_t node) {
-    const kdenode& n = t.nodes[node];
-    if (!IsUntouchedModelOutput(n)) return;
+  struct Frame {
+    int element;
+    int k;
+  };
+  std::vector<Frame> stack{{elementnr, 1}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    const auto& input = t.elements[f.element].input;
+    if (f.k >= ELEMENT_LIST_LEN || input[f.k] == -1) {
+      stack.pop_back();
+      continue;
+    }
+    const kdenode& n = t.nodes[input[f.k++]];
+    if (!IsUntouchedModelOutput(n)) continue;
     element& F = t.elements[n.element];
-    if (F.found) return;
+    if (F.found) continue;
     F.found = 1;
-    search_path(n.element);
-  });
+    stack.push_back({n.element, 1});
+  }
 }
 
 int s_build_tree() {
@@ -275,9 +308,22 @@ int s_check_touched() {
 }
 
 void s_write_call(const treenode& tree, const std::function<void(int element)>& call) {
-  for (int k = 1; k < ELEMENT_LIST_LEN && tree.dep[k].node != -1; ++k)
-    if (tree.dep[k].next) s_write_call(*tree.dep[k].next, call);
-  if (tree.element != -1) call(tree.element);
+  struct Frame {
+    const treenode* node;
+    int k;
+  };
+  std::vector<Frame> stack{{&tree, 1}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.k < ELEMENT_LIST_LEN && f.node->dep[f.k].node != -1) {
+      const treenode* next = f.node->dep[f.k++].next.get();
+      if (next) stack.push_back({next, 1});
+      continue;
+    }
+    int e = f.node->element;
+    stack.pop_back();
+    if (e != -1) call(e);
+  }
 }
 
 std::vector<int> s_model_order(const TranslatorState& state) {

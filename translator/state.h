@@ -105,6 +105,12 @@ struct treenode {
   };
   int32_t element = -1; // element index; -1 in a root
   std::array<Dep, ELEMENT_LIST_LEN> dep;
+
+  treenode() = default;
+  treenode(const treenode&) = delete;
+  treenode& operator=(const treenode&) = delete;
+  // Takes the subtrees down one by one: a tree is as deep as the longest chain of the drawing.
+  ~treenode();
 };
 
 struct TranslatorState {

@@ -11,13 +11,35 @@
 namespace tables {
 namespace {
 
-// Shell sort with the gap sequence n/2, n/4, ..., 1 over [from, from + n).
-template <class T, class Swap>
-void ShellSort(std::vector<T>& v, int from, int n, Swap swap) {
-  for (int gap = n / 2; gap > 0; gap /= 2)
-    for (int i = gap; i < n; ++i)
-      for (int j = i - gap; j >= 0; j -= gap)
-        if (v[from + j + gap].id < v[from + j].id) swap(v[from + j], v[from + j + gap]);
+// Sorts [from, from + n) by `id` into exactly the order of the Shell sort with the gaps n/2, n/4,
+// ..., 1 whose inner loop runs down to the chain's start and exchanges an entry with its
+// predecessor at gap distance when its id is smaller. Each pass of that sort is a stable sort of
+// every chain of entries gap apart, so with distinct ids the result is simply ascending; only
+// equal ids (which a checked drawing never has) need the passes one by one, each as stable sorts
+// of its chains. Either way nothing is quadratic.
+template <class T>
+void SortLikeShell(std::vector<T>& v, int from, int n) {
+  if (n < 2) return;
+  auto first = v.begin() + from, last = first + n;
+  auto byId = [](const T& a, const T& b) { return a.id < b.id; };
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<size_t>(n));
+  for (auto it = first; it != last; ++it) ids.push_back(it->id);
+  std::sort(ids.begin(), ids.end());
+  if (std::adjacent_find(ids.begin(), ids.end()) == ids.end()) {
+    std::sort(first, last, byId);
+    return;
+  }
+  std::vector<T> chain;
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    for (int r = 0; r < gap; ++r) {
+      chain.clear();
+      for (int i = r; i < n; i += gap) chain.push_back(std::move(first[i]));
+      std::stable_sort(chain.begin(), chain.end(), byId);
+      int k = 0;
+      for (int i = r; i < n; i += gap) first[i] = std::move(chain[k++]);
+    }
+  }
 }
 
 // Binary search for `id` over [lo, hi); the index found or the insertion position.
@@ -347,10 +369,8 @@ void AppendMakroIOSymStruct(const MakroIOSymData& data, int32_t pinId, int eleme
 
 void s_sort_nodetab() {
   auto& nodes = Translator().nodes;
-  ShellSort(nodes, 0, static_cast<int>(nodes.size()), [](kdenode& a, kdenode& b) {
-    std::swap(a.id, b.id);
-    std::swap(a.typ, b.typ);
-  });
+  // Only id and typ hold data yet, so moving whole records is the exchange of the two fields.
+  SortLikeShell(nodes, 0, static_cast<int>(nodes.size()));
 }
 
 int s_check_flows() {
@@ -383,10 +403,9 @@ void s_incr_node_cnt(char select, int node, int32_t connected_node) {
 
 void s_sort_elementtab() {
   TranslatorState& t = Translator();
-  auto swap = [](element& a, element& b) { std::swap(a, b); };
   int first = t.g_model_cnt + t.s_makro_cnt;
-  ShellSort(t.elements, 0, first, swap);
-  ShellSort(t.elements, first, static_cast<int>(t.elements.size()) - first, swap);
+  SortLikeShell(t.elements, 0, first);
+  SortLikeShell(t.elements, first, static_cast<int>(t.elements.size()) - first);
 }
 
 void sort_element() {

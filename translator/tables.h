@@ -10,10 +10,10 @@
 //   ReadMakroStructList        macros likewise
 //   ReadMakroIOSymStructList   macro symbols; -1 no output symbol, -2 no input symbol
 //   AppendPinStruct ...        fill one record
-//   s_sort_nodetab             Shell sort of the node table by id
+//   s_sort_nodetab             sort of the node table by id (the order of the Shell sort)
 //   s_check_flows              count every flow line at its start and end node
 //   s_incr_node_cnt            one line at one node ('o' leaving, 'i' entering)
-//   s_sort_elementtab          Shell sort of both ranges of the element table by id
+//   s_sort_elementtab          the same over both ranges of the element table
 //   sort_element               sort elements, then turn node owners into element indices
 //   s_find_node_index          node index of an identifier (binary search)
 //   s_find_element_index       element index of an identifier (binary search, both ranges)

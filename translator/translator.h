@@ -2,6 +2,7 @@
 //
 //   IsMakroDrawing   whether a drawing is a macro (it holds live macro input/output symbols)
 //   s_translate      tables, structure checks, signals and calculation order; the result
+//   s_check_signal_count   the signal field fits the 16-bit signal indices of the files
 //   s_write_tables   the signal table and the simulation table of a successful run
 //
 // The result (TranslatorState, translator/state.h) is what the later stages build on:
@@ -30,8 +31,14 @@
 
 bool IsMakroDrawing(const Layout& layout);
 
+// The table files and the generated code hold signal indices in 16-bit signed fields.
+inline constexpr int MAX_SIGNAL_COUNT = 32767;
+// 1 when the run's signals fit those fields; otherwise the message that the drawing is too large.
+int s_check_signal_count();
+
 // Runs s_init_globale, LoadLayout, the combination check of the drawing's kind (s_ for a layout,
-// m_ for a macro), s_check_nodes, s_build_logic_nodes and s_build_tree; the first failing stage
+// m_ for a macro), s_check_nodes, s_build_logic_nodes, s_check_signal_count and
+// s_build_tree; the first failing stage
 // ends the run after its messages. 1 with the filled state moved into `result`, or 0 with
 // `result` empty. The translator's own state is empty afterwards either way. Nothing is written.
 // Memory exhaustion is message 317 and a failed run.

@@ -1,11 +1,13 @@
 #include "translator/workfiles.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <new>
 
 #include "messages/errorproc.h"
 #include "editor/datamod.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/progdir.h"
 
@@ -13,6 +15,10 @@ namespace {
 
 WorkFileState g_state;
 WorkFileHooks g_hooks;
+// The directories whose work names this instance holds, with their locks.
+std::map<std::string, platform::FileLock> g_workNames;
+
+using platform::WithSlash;
 
 // Work-file extensions of the two kinds of document, besides the numbered parameter sets. The
 // ".EXE" is a product the engineer keeps: it is carried along at saving but never deleted here.
@@ -26,10 +32,11 @@ constexpr int kNoCopyBuffer = 12;
 ParTabVars& Par() { return g_state.par; }
 
 std::string OpenDirectory() {
-  std::string dir = g_hooks.openDirectory ? g_hooks.openDirectory() : platform::ProgramDirectory();
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
+  return WithSlash(g_hooks.openDirectory ? g_hooks.openDirectory() : platform::WritableStartDirectory());
 }
+
+// The work files of a directory are this instance's to delete or carry only while it holds them.
+bool OwnsWork(const std::string& base) { return OwnsWorkNames(platform::DirectoryOf(base)); }
 
 void WaitCursor(bool on) {
   if (g_hooks.waitCursor) g_hooks.waitCursor(on);
@@ -86,6 +93,11 @@ struct Carrier {
   bool temporary = false;
 
   void carry(const std::string& ext, bool current) const {
+    // Work files under the work name that another instance owns are none of this document's.
+    if (temporary && !OwnsWork(workBase)) {
+      if (workBase != newBase) DeleteWorkFile(newBase, ext);
+      return;
+    }
     if (current) {
       if (workBase == newBase) return;  // already where it belongs
       if (temporary) {
@@ -215,7 +227,7 @@ int SETKINDOFFILE(int reset) {
   }
   if (g_state.kindOfFile == FILEKIND_LAYOUT && kind == FILEKIND_MAKRO) {
     // The layout became a macro: the unsaved layout's generated files are of no use any more.
-    DeleteDocumentFiles(OpenDirectory() + TMPFILE_NAME, false, false);
+    if (OwnsWorkNames(OpenDirectory())) DeleteDocumentFiles(OpenDirectory() + TMPFILE_NAME, false, false);
     g_state.kindOfFile = FILEKIND_MAKRO;
     return FILEKIND_MAKRO;
   }
@@ -244,6 +256,7 @@ void SETLOADFILENAME(const std::string& name, int isMakro) {
     Par().parFileTab.name = name;
     g_state.makroFileName.clear();
   }
+  g_state.defParName = Par().parFileTab.name;
   g_state.loadFileName = name;
   g_state.saveWerteName = name;
   g_state.loadFile = 1;
@@ -253,11 +266,14 @@ void SETLOADFILENAME(const std::string& name, int isMakro) {
 void SETACTUALFILENAME(const std::string& name) {
   g_state.layFileName = name;
   Par().parFileTab.name = name;
+  g_state.defParName = name;
   g_state.saveWerteName = name;
 }
 
 std::string GETLAYFILENAME() { return g_state.layFileName; }
 std::string GETLOADFILENAME() { return g_state.loadFileName; }
+void SetDefParName(const std::string& name) { g_state.defParName = name; }
+std::string GetDefParName() { return g_state.defParName; }
 
 int GETMAKROFILENAME(std::string& buffer) {
   if (g_state.makroFileName.empty()) {
@@ -332,16 +348,21 @@ void SAVENEWFILE(const std::string& directory, const std::string& name, int /*sa
     c.carry(".LC", codeCurrent);
     c.carry(".LSG", codeCurrent);
 
-    c.workBase = openDir + Par().parFileTab.name;
-    c.temporary = Par().parFileTab.name == TMPFILE_NAME;
+    c.workBase = openDir + g_state.defParName;
+    c.temporary = g_state.defParName == TMPFILE_NAME;
     bool defaultCurrent = !Par().changePar;
     c.carry(".LPR", defaultCurrent);
+    c.workBase = openDir + Par().parFileTab.name;
+    c.temporary = Par().parFileTab.name == TMPFILE_NAME;
     if (!defaultCurrent) {
       Par().changePar = 0;
       Par().parTabExist = 0;
     }
     for (int n = 0; n < PARFILE_SLOTS; ++n) c.carry(NumberedParExtension('L', n), true);
   }
+
+  // The work files are carried away: the work names are free for other instances again.
+  if (g_state.kindOfFile == FILEKIND_LAYOUT) ReleaseWorkNames(openDir);
 
   if (g_state.loadedAsMakro && !c.oldBase.empty()) {
     // A macro's generated files keep the macro's name; out-of-date ones are dropped. Its numbered
@@ -363,7 +384,8 @@ void DELWORKFILES() {
       DeleteDocumentFiles(base, true, false);
   } else {
     // The unsaved document's files, its numbered sets included: it is gone with its changes.
-    DeleteDocumentFiles(dir + TMPFILE_NAME, false, true);
+    if (OwnsWorkNames(dir)) DeleteDocumentFiles(dir + TMPFILE_NAME, false, true);
+    ReleaseWorkNames(dir);
   }
   WaitCursor(false);
 }
@@ -452,6 +474,33 @@ int ISDELPARFILE() { return Par().parFileTab.count > 0 ? 1 : 0; }
 std::string NumberedParExtension(char letter, int number) {
   return std::string{'.', letter, '0', static_cast<char>('0' + number)};
 }
+
+// ---- Who owns the work names of a directory --------------------------------------------------
+
+std::string WorkLockPath(const std::string& base) { return base + ".LCK"; }
+
+bool TakeWorkNames(const std::string& directory) {
+  std::string dir = WithSlash(directory);
+  if (OwnsWorkNames(dir)) return true;
+  platform::FileLock lock = platform::FileLock::TryExclusive(WorkLockPath(dir + TMPFILE_NAME));
+  if (!lock.held()) {
+    if (platform::FileError() == platform::SYSERR_ACCESS_DENIED) {
+      ERRORPROC(g_hooks.owner, MSG_WORK_FILES_IN_USE, platform::BOX_OK | platform::BOX_ICONEXCLAMATION, dir.c_str());
+    } else {
+      int err = platform::FileError();
+      std::string shown = WorkLockPath(dir + TMPFILE_NAME);
+      ERRORPROC(g_hooks.owner, static_cast<uint16_t>(err ? err : MSG_ACCESS_DENIED),
+                platform::BOX_OK | platform::BOX_ICONEXCLAMATION, shown.c_str());
+    }
+    return false;
+  }
+  g_workNames[dir] = std::move(lock);
+  return true;
+}
+
+bool OwnsWorkNames(const std::string& directory) { return g_workNames.count(WithSlash(directory)) != 0; }
+
+void ReleaseWorkNames(const std::string& directory) { g_workNames.erase(WithSlash(directory)); }
 
 // ---- File helpers ------------------------------------------------------------------------------
 

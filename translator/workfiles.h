@@ -75,6 +75,7 @@ struct WorkFileState {
   std::string loadFileName;   // load name; empty for a new document
   std::string makroFileName;  // macro name; empty for a layout and a new document
   std::string saveWerteName;  // base name of the measured-value file
+  std::string defParName;     // base name under which the current default set lies
   // Generation flags.
   uint16_t changeC = 0;       // code out of date
   uint16_t layCFile = 0;      // a current ".LC" exists
@@ -104,7 +105,7 @@ WorkFileState& WorkFiles();
 struct WorkFileHooks {
   // Owner of the message boxes (the main window).
   platform::WindowHandle owner = nullptr;
-  // GETFILEOPENDIR: the open directory. Empty hook: the program directory.
+  // GETFILEOPENDIR: the open directory. Empty hook: platform::WritableStartDirectory().
   std::function<std::string()> openDirectory;
   // FILESAVE(main window, 1): the save dialog; 0 saved, -1 cancelled or failed. Empty: -1.
   std::function<int()> fileSave;
@@ -148,6 +149,11 @@ void SETLOADFILENAME(const std::string& name, int isMakro);
 void SETACTUALFILENAME(const std::string& name);
 std::string GETLAYFILENAME();
 std::string GETLOADFILENAME();
+// Where the current default set lies: the parameter base name of a loaded or saved document,
+// the work name after a translation (a changed drawing's default set is a work file like its
+// tables). Saving carries it from there.
+void SetDefParName(const std::string& name);
+std::string GetDefParName();
 // 1 and the macro name; 0 when the macro has no name and none was given in the save dialog.
 int GETMAKROFILENAME(std::string& buffer);
 // is-layout: the parameter base name, result 0; otherwise the macro name, result parameter change.
@@ -182,6 +188,23 @@ void EmptyParFileTab();
 int ISDELPARFILE();
 // ".L03" for ('L', 3).
 std::string NumberedParExtension(char letter, int number);
+
+// ---- Who owns the work names of a directory --------------------------------------------------
+//
+// Every program instance writes the files of its new or changed drawing under the same work name,
+// so an instance holds an advisory lock on the lock file TMPFILE1.LCK of a directory while it
+// has work files there; the system drops it when the instance ends. The files of a document's
+// own name are locked (document base + ".LCK") only while a translation writes them.
+
+// The lock file of a base path (directory + base name).
+std::string WorkLockPath(const std::string& base);
+// Takes the work names of `directory` (ending with '/') for this instance, or finds them taken
+// already. false after message 341 with the directory when another instance holds them.
+bool TakeWorkNames(const std::string& directory);
+// Whether this instance holds the work names of `directory`.
+bool OwnsWorkNames(const std::string& directory);
+// Gives the work names of `directory` back (after its work files were carried away or deleted).
+void ReleaseWorkNames(const std::string& directory);
 
 // ---- File helpers ------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "editor/datamod.h"
 #include "editor/editmod.h"
 #include "editor/editops.h"
+#include "params/parsets.h"
 #include "platform/gui/window.h"
 #include "translator/buildctl.h"
 #include "translator/workfiles.h"
@@ -28,8 +29,9 @@ struct Hook {
   std::string name;
   bool set;
 };
-#define HOOK(hooks, field) \
-  Hook { #hooks "." #field, static_cast < bool>(hooks.field) }
+// clang-format off
+#define HOOK(hooks, field) Hook{#hooks "." #field, static_cast<bool>(hooks.field)}
+// clang-format on
 
 // Hooks the wiring leaves empty on purpose.
 const std::set<std::string> kLeftEmpty = {
@@ -38,12 +40,10 @@ const std::set<std::string> kLeftEmpty = {
     "app.readModeFlags",
     "editor.getInsertMakro",
     "editor.showMakroInfo",
-    "editor.setParamSet",
     "dialog.showInfoAboutMakroFile",
     "buttons.actions[BUTTON_OBJECTS]",
     "buttons.actions[BUTTON_AREA]",
     "buttons.actions[BUTTON_LINES]",
-    "buttons.actions[BUTTON_PARAMETER]",
     "buttons.actions[BUTTON_NODEVALUE]",
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
@@ -56,13 +56,14 @@ const std::set<std::string> kLeftEmpty = {
     "documents.withdrawMacroUse",
     "documents.isMakroDown",
     "documents.viewUpMakro",
-    "documents.querySaveParFile",
-    "documents.parTabFree",
     "documents.freeTables",
     "work.isUsedMakro",
-    "work.queryFreeParTab",
-    "work.querySaveParFile",
     "work.freeSelectedNode",
+    // Empty is the editor's own drawing and selection; the macro modules are not built yet.
+    "parsets.layout",
+    "parsets.selectedObject",
+    "parsets.isUsedMakro",
+    "parsets.isMakroDown",
 };
 
 // The program's wiring: the modules' hooks, the editor's own parts (which find each other when
@@ -86,6 +87,7 @@ std::vector<Hook> EveryHook() {
   const DocManHooks& documents = DocManHooksInUse();
   const WorkFileHooks& work = WorkFileHooksInUse();
   const BuildCtlHooks& build = BuildCtlHooksInUse();
+  const ParSetHooks& parsets = ParSetHooksInUse();
   std::vector<Hook> hooks = {
       HOOK(app, readModeFlags),
       HOOK(app, fileExit),
@@ -146,8 +148,16 @@ std::vector<Hook> EveryHook() {
       HOOK(work, freeSelectedNode),
       HOOK(work, waitCursor),
       HOOK(build, getLayout),
-      HOOK(build, createDefParFile),
+      HOOK(build, defParFile),
+      HOOK(build, defParFileFits),
       HOOK(build, makroControlC),
+      HOOK(parsets, openDirectory),
+      HOOK(parsets, isUsedMakro),
+      HOOK(parsets, isMakroDown),
+      HOOK(parsets, selectObject),
+      HOOK(parsets, endEditFunction),
+      HOOK(parsets, layout),
+      HOOK(parsets, selectedObject),
   };
   static const char* const kSlots[BUTTON_SLOTS] = {"BUTTON_OBJECTS",   "BUTTON_AREA",      "BUTTON_LINES",
                                                    "BUTTON_TEXT",      "BUTTON_DELETE",    "BUTTON_INFO",

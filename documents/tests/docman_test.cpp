@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "documents/docman.h"
+#include "platform/paths.h"
 #include "editor/datamod.h"
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
@@ -251,6 +252,21 @@ TEST_F(DocManTest, StartsUntitledInTheProgramDirectory) {
   EXPECT_EQ(DocMan().deleteDir, prog_);
 }
 
+// An installed program cannot write its own directory: the unnamed drawing's work files and the
+// dialogs start where the program was started; the program's own files are still read from it.
+TEST_F(DocManTest, AProgramDirectoryThatCannotBeWrittenIsNoPlaceToWrite) {
+  const std::string missing = dir_ + "no-such-program-dir/";
+  platform::SetProgramDirectory(missing);
+  INIT_FILEMAN(kMain);
+  const std::string startedIn = platform::WithSlash(platform::CurrentDirectory());
+  EXPECT_EQ(GETFILEOPENDIR(), startedIn);
+  EXPECT_EQ(DocMan().saveDir, startedIn);
+  EXPECT_EQ(GETSTARTDIR(), missing);
+  platform::SetProgramDirectory(prog_);
+  INIT_FILEMAN(kMain);
+  EXPECT_EQ(GETFILEOPENDIR(), prog_);
+}
+
 TEST_F(DocManTest, NewAfterOpenGivesAnEmptyUntitledDocument) {
   WriteBytes(dir_ + "A.LAY", NodesFile(1), true);
   OpenExisting(dir_ + "A.LAY");
@@ -278,6 +294,7 @@ TEST_F(DocManTest, SaveChangesQuestionBeforeNew) {
     ASSERT_EQ(FILENEW(kMain), 0);
     responder_.boxes.clear();
     AddNode(1);
+    ASSERT_TRUE(TakeWorkNames(prog_));  // the work files below are this instance's
     WriteBytes(prog_ + "TMPFILE1.LC", "code");
     WriteBytes(prog_ + "TMPFILE1.L02", "set");
     responder_.answer(c.answer);

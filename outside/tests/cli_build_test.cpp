@@ -1,5 +1,6 @@
-// tessel-cli translate and build on layouts whose names and directories hold blanks, quotes and
-// '$': every path reaches the translator, the make tool and the compiler as it is.
+// tessel-cli translate and build on layouts in directories whose names hold blanks, quotes and
+// '$', and whose own names hold what the file-name rules allow ('$', '\'', '-'): every path
+// reaches the translator, the make tool and the compiler as it is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,17 +55,17 @@ class CliBuildTest : public ::testing::Test {
 };
 
 TEST_F(CliBuildTest, TranslateWritesTheFilesBesideTheLayout) {
-  const std::string name = "my lay$1";
+  const std::string name = "MY$LAY1";
   WriteLayout(dir + name + ".LAY");
   ASSERT_EQ(Cli({"translate", dir + name + ".LAY"}), 0) << output;
   for (const char* ext : {".LC", ".LST", ".LSG", ".LPR"}) EXPECT_TRUE(platform::FileExists(dir + name + ext)) << ext;
   auto text = platform::ReadWholeFile(dir + name + ".LC");
   ASSERT_TRUE(text);
-  EXPECT_NE(text->find("#include \"my lay$1.H\"\n"), std::string::npos);
+  EXPECT_NE(text->find("#include \"MY$LAY1.H\"\n"), std::string::npos);
 }
 
 TEST_F(CliBuildTest, BuildRunsTheMakeToolAndWaitsForIt) {
-  for (const std::string name : {"my lay$1", "q\"uote"}) {
+  for (const std::string name : {"MY$LAY1", "Q'UOTE"}) {
     SCOPED_TRACE(name);
     WriteLayout(dir + name + ".LAY");
     ASSERT_EQ(Cli({"build", dir + name + ".LAY", "blmsim"}), 0) << output;
@@ -84,12 +85,12 @@ TEST_F(CliBuildTest, BuildRunsTheMakeToolAndWaitsForIt) {
 }
 
 TEST_F(CliBuildTest, AFailedBuildShowsTheErrorFile) {
-  WriteLayout(dir + "my lay.LAY");
+  WriteLayout(dir + "MY-LAY.LAY");
   // Host entries are named after the layout, which must then be a C identifier.
-  EXPECT_EQ(Cli({"build", dir + "my lay.LAY", "hostsim"}), 1);
-  EXPECT_NE(output.find("my lay.DLL not built: the host entries need"), std::string::npos) << output;
+  EXPECT_EQ(Cli({"build", dir + "MY-LAY.LAY", "hostsim"}), 1);
+  EXPECT_NE(output.find("MY-LAY.DLL not built: the host entries need"), std::string::npos) << output;
   EXPECT_FALSE(platform::FileExists(dir + "my lay.DLL"));
-  EXPECT_EQ(Cli({"build", dir + "my lay.LAY", "nonsense"}), 2);
+  EXPECT_EQ(Cli({"build", dir + "MY-LAY.LAY", "nonsense"}), 2);
   EXPECT_EQ(Cli({"build", dir + "missing.LAY", "blmsim"}), 2);
 }
 

@@ -239,6 +239,42 @@ TEST_F(ParFileTest, DefaultSetOfBlocksAndAMacroMatchesTheBytes) {
   ::rmdir(mdir.c_str());
 }
 
+// A text field of `width` bytes: `text`, its NUL, then `junk` where zeros would be.
+std::string Junked(const std::string& text, size_t width, char junk) {
+  std::string f = text + '\0';
+  f.resize(width, junk);
+  return f;
+}
+
+TEST_F(ParFileTest, BytesAfterANulAreWrittenAsZeros) {
+  Bytes forms;
+  forms.raw(std::string("FORMULARDATEI", 14)).u16(1);
+  forms.field("PT1", 9).u16(8 + 17 + 42).raw(Junked("1", 4, 'Z')).u16(1).u16(1).raw(Junked("0.5", 17, 'Y'));
+  forms.raw(Junked("2", 17, 'X')).raw(Junked("Verstaerkung K", 25, 'W'));
+  Write(dir + "PANELS.FRM", forms.b);
+  FormFile().FormPath = dir + "PANELS.FRM";
+  ASSERT_EQ(READFORMTAB(FormFile().FormPath), 0);
+  testdraw::DrawingBuilder d;
+  d.Block(7, "PT1", 1, 1);
+  ASSERT_EQ(CREATEDEFPARFILE(dir + "LAY", true, d.layout), 1);
+  Bytes want;
+  want.parId().field("DefaultParameter", 30).tabHead(0, 1, 0, ".LPR", dir + "LAY");
+  want.entryHead(7, 1, 0, 1, 1, "PT1").field("1", 4).field("2", 17).field("Verstaerkung K", 25).field("0.5", 17);
+  EXPECT_EQ(platform::ReadWholeFile(dir + "LAY.LPR").value_or(""), want.b);
+
+  // The same for a table read from a file with bytes after its NULs.
+  char comment[PARCOMMENT_LEN];
+  ParTable t;
+  Bytes junked;
+  junked.parId().raw(Junked("Satz", 30, 'V')).u16(0).u16(1).i32(0).raw(Junked(".L01", 5, 'U')).raw(Junked("/d/X", 80, 'T'));
+  junked.i32(7).u16(1).u16(0).u16(0).u16(0).raw(Junked("PT1", 9, 'S')).raw(Junked("1", 4, 'R'));
+  ASSERT_EQ(DecodeParFile(junked.b, comment, t), 0);
+  Bytes clean;
+  clean.parId().field("Satz", 30).tabHead(0, 1, 0, ".L01", "/d/X").entryHead(7, 1, 0, 0, 0, "PT1").field("1", 4);
+  EXPECT_EQ(EncodeParFile(comment, t), clean.b);
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
 TEST_F(ParFileTest, DefaultSetRefusals) {
   UseForms();
   {  // an empty drawing: nothing written, no message

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "editor/datamod.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/progdir.h"
 #include "platform/testsupport/scripted_responder.h"
@@ -64,8 +65,9 @@ class BuildCtlTest : public ::testing::Test {
     SetWorkFileHooks(hooks);
     BuildCtlHooks b;
     b.getLayout = [this](Layout& l) { l = drawing.layout; };
-    b.createDefParFile = [this](const std::string& base, bool, const Layout&) {
+    b.defParFile = [this](const std::string& base, bool, const Layout&, std::string& bytes) {
       defaultSets.push_back(base);
+      bytes = "set";
       return 1;
     };
     SetBuildCtlHooks(b);
@@ -145,6 +147,20 @@ TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
   platform::WaitProgram(LastMakeProgram());
 }
 
+TEST_F(BuildCtlTest, ADocumentNameThatBreaksTheRulesIsNeitherTranslatedNorBuilt) {
+  Tool("touch \"$(dirname \"$0\")/started\"");
+  SETLOADFILENAME("A\";B", 0);
+  EXPECT_EQ(TRANSLATE(), 0);
+  EXPECT_EQ(MAKEWINDLL("A\";B", CMD_BUILD_BLMSIM), 0);
+  EXPECT_EQ(MAKEMAKROOBJ("TMPFILE0", CMD_BUILD_BLMSIM), 0);
+  ASSERT_EQ(responder.boxes.size(), 3u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 12");
+  EXPECT_NE(responder.boxes[0].text.find("A\";B"), std::string::npos);
+  EXPECT_EQ(responder.boxes[2].caption, "ZEDRIX  - 16");
+  EXPECT_TRUE(defaultSets.empty());
+  EXPECT_EQ(platform::ListDirectory(dir), std::vector<std::string>{"NMK.COM"});
+}
+
 TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   Tool("exit 0");
   drawing.Block(50, "PT1", 1, 1);  // a model fed by nothing
@@ -154,6 +170,140 @@ TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   EXPECT_EQ(ISTRANSLATED(), 0);
   EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 0);
   EXPECT_EQ(ISDLLSIMCODE(), 0);
+}
+
+// The work files of translations as document management and the make tool meet them: the
+// default set lists the identifiers of the drawing's blocks, and fits a drawing when they agree.
+class WorkFileSequenceTest : public BuildCtlTest {
+ public:
+  void SetUp() override {
+    BuildCtlTest::SetUp();
+    BuildCtlHooks b;
+    b.getLayout = [this](Layout& l) { l = current->layout; };
+    b.defParFile = [](const std::string&, bool, const Layout& l, std::string& bytes) {
+      bytes = Ids(l);
+      return 1;
+    };
+    b.defParFileFits = [](const std::string& path, const Layout& l) {
+      return platform::ReadWholeFile(path).value_or("?") == Ids(l);
+    };
+    SetBuildCtlHooks(b);
+    full.Block(10, "SPRUNG", 0, 1);
+    full.Block(20, "PT1", 1, 1);
+    full.Block(30, "IP_DAU", 1, 0);
+    full.Line(40, 11, 21);
+    full.Line(41, 22, 31);
+    cut.Block(10, "SPRUNG", 0, 1);
+    cut.Block(30, "IP_DAU", 1, 0);
+    cut.Line(40, 11, 31);
+    open("LAY");
+  }
+  void TearDown() override {
+    ReleaseWorkNames(dir);
+    BuildCtlTest::TearDown();
+  }
+  static std::string Ids(const Layout& l) {
+    std::string s;
+    for (ModelStruct* m = l.hModelFirst; m; m = m->hNext) s += std::to_string(m->info.ID) + ",";
+    return s;
+  }
+  void open(const std::string& name) {
+    current = &full;
+    INIT_FILENEW();
+    SETKINDOFFILE(1);
+    SETLOADFILENAME(name, 0);
+    FIND_SIMFILES(SETKINDOFFILE(0));
+  }
+  // Deleting block 20 in the editor.
+  void deleteBlock() {
+    current = &cut;
+    SETCHANGEC(1);
+    SETTEMPPARCHANGE(1);
+  }
+  std::string read(const std::string& name) { return platform::ReadWholeFile(dir + name).value_or("<none>"); }
+  testdraw::DrawingBuilder full, cut;
+  testdraw::DrawingBuilder* current = &full;
+};
+
+TEST_F(WorkFileSequenceTest, TheDefaultSetBesideTheTablesFitsThemAndTheSavedFilesWaitForSaving) {
+  ASSERT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("LAY.LPR"), "10,20,30,");
+  std::string savedSource = read("LAY.LC");
+
+  // A changed drawing's default set is a work file: the saved document's files stay.
+  deleteBlock();
+  ASSERT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("TMPFILE1.LPR"), "10,30,");
+  EXPECT_EQ(read("LAY.LPR"), "10,20,30,");
+  EXPECT_EQ(read("LAY.LC"), savedSource);
+
+  // Left without saving, opened again: the saved files still fit the saved drawing.
+  DELWORKFILES();
+  EXPECT_EQ(read("TMPFILE1.LPR"), "<none>");
+  open("LAY");
+  ASSERT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("LAY.LPR"), "10,20,30,");
+
+  // A set left behind that does not fit is made anew with the tables.
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "LAY.LPR", "10,"));
+  open("LAY");
+  ASSERT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("LAY.LPR"), "10,20,30,");
+
+  // An edit that leaves the blocks as they are: the saved set goes along under the work name.
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "LAY.LPR", "10,20,30,"));
+  SETCHANGEC(1);
+  ASSERT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("TMPFILE1.LPR"), "10,20,30,");
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
+TEST_F(WorkFileSequenceTest, EveryBuildOfAChangedDrawingFindsItsParameterSet) {
+  Tool("for a in \"$@\"; do case \"$a\" in Sim=*) s=\"${a#Sim=}\";; ParFileExt=*) x=\"${a#ParFileExt=}\";; esac; done\n"
+       "if [ -f \"$s${x:-.LPR}\" ] && [ -f \"$s.LSG\" ]; then r=found; else r=missing; fi\n"
+       "echo \"$r $(basename \"$s\")\" >> \"$(dirname \"$0\")/builds\"");
+  deleteBlock();
+  for (int id : {CMD_BUILD_BLMSIM, CMD_BUILD_DOSEXE, CMD_BUILD_SIMFUNC, CMD_BUILD_HOSTSIM, CMD_BUILD_TARGO}) {
+    SCOPED_TRACE(id);
+    int started = id == CMD_BUILD_DOSEXE || id == CMD_BUILD_TARGO ? DOSCOMPILE(id) : COMPILE(id);
+    ASSERT_EQ(started, 1);
+    EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  }
+  SAVENEWFILE(dir, "LAY", 0);
+  SETLOADFILENAME("LAY", 0);
+  ASSERT_EQ(COMPILE(CMD_BUILD_SIMFUNC), 1);
+  EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  EXPECT_EQ(read("builds"), "found TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound LAY\n");
+  EXPECT_EQ(read("LAY.LPR"), "10,30,");
+}
+
+TEST_F(WorkFileSequenceTest, WorkNamesHeldByAnotherInstanceAreLeftAlone) {
+  // The other instance: its lock on the work names and its work files.
+  platform::FileLock other = platform::FileLock::TryExclusive(WorkLockPath(dir + TMPFILE_NAME));
+  ASSERT_TRUE(other.held());
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "TMPFILE1.LC", "other's"));
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "TMPFILE1.LPR", "other's"));
+
+  deleteBlock();
+  EXPECT_EQ(TRANSLATE(), 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 341");
+  EXPECT_NE(responder.boxes[0].text.find(dir), std::string::npos);
+  EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 0);
+  SAVENEWFILE(dir, "NEU", 1);
+  DELWORKFILES();
+  EXPECT_EQ(read("TMPFILE1.LC"), "other's");
+  EXPECT_EQ(read("TMPFILE1.LPR"), "other's");
+  EXPECT_EQ(read("NEU.LC"), "<none>");
+
+  // Once the other instance has ended, this one takes the names over.
+  other.release();
+  responder.boxes.clear();
+  EXPECT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(read("TMPFILE1.LPR"), "10,30,");
+  EXPECT_TRUE(OwnsWorkNames(dir));
+  DELWORKFILES();
+  EXPECT_FALSE(OwnsWorkNames(dir));
 }
 
 }  // namespace

@@ -133,6 +133,22 @@ TEST_F(CheckCli, UnreadableFileAndUsage) {
   EXPECT_EQ(Run("check a b").status, 2);
 }
 
+// A name is data: one that breaks the file-name rules never reaches the generated text.
+TEST_F(CheckCli, TranslateAndBuildRefuseANameThatBreaksTheRules) {
+  DrawingBuilder d;
+  testdraw::SourceSink(d);
+  const std::string name = "X\"\nY";
+  std::string path = Save(name + ".LAY", d.layout);
+  for (const std::string& args : {"translate '" + path + "'", "build '" + path + "' blmsim"}) {
+    SCOPED_TRACE(args);
+    Result r = Run(args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    // The command line shows line breaks as blanks.
+    EXPECT_NE(r.err.find("ZEDRIX  - 12: Der Dateiname X\" Y enthält"), std::string::npos) << r.err;
+    EXPECT_EQ(platform::ListDirectory(dir_), std::vector<std::string>{name + ".LAY"});
+  }
+}
+
 TEST_F(CheckCli, DumpTables) {
   std::string sim = std::string("SIMULATIONSTABELLE") + '\0' + std::string("\x01\x00", 2) +
                     std::string("PID______\0\0\0\0", 13) + std::string("\x20\x01\x00\x01\x01\x00\x00\x01\x00", 9);

@@ -263,14 +263,29 @@ TEST_F(ControlTest, NamesThatAreNoIdentifiersStopTheRunBeforeAnythingIsWritten) 
 }
 
 TEST_F(ControlTest, AFailingWriteLeavesNoPartialFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  // A directory that is a regular file stops every write, also one made as root.
   DrawingBuilder d;
   Chain(d);
-  ::chmod(dir.c_str(), 0555);
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "PLAIN", "file"));
+  EXPECT_EQ(s_control_c("KETTE", dir + "PLAIN/", d.layout), 0);
+  EXPECT_EQ(platform::ListDirectory(dir), std::vector<std::string>{"PLAIN"});
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].text, "Error opening " + dir + "PLAIN/KETTE.LC.");
+}
+
+TEST_F(ControlTest, ASourceThatCannotBeCreatedLeavesTheEarlierFilesAsTheyWere) {
+  DrawingBuilder d;
+  Chain(d);
+  ASSERT_EQ(::mkdir((dir + "KETTE.LC").c_str(), 0755), 0);
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "KETTE.LST", "old table"));
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "KETTE.LSG", "old signals"));
   EXPECT_EQ(s_control_c("KETTE", dir, d.layout), 0);
-  ::chmod(dir.c_str(), 0755);
-  EXPECT_TRUE(platform::ListDirectory(dir).empty());
-  EXPECT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(platform::ListDirectory(dir), (std::vector<std::string>{"KETTE.LC", "KETTE.LSG", "KETTE.LST"}));
+  EXPECT_EQ(platform::ReadWholeFile(dir + "KETTE.LST").value_or(""), "old table");
+  EXPECT_EQ(platform::ReadWholeFile(dir + "KETTE.LSG").value_or(""), "old signals");
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].text, "Error opening " + dir + "KETTE.LC.");
+  ::rmdir((dir + "KETTE.LC").c_str());
 }
 
 TEST_F(ControlTest, AFailingCheckWritesNothing) {

@@ -187,6 +187,18 @@ class DrawingBuilder {
 
 // Drawings several tests use.
 // Source 10 (pin 11) -> sink 20 (pin 21), line 30.
+// Source 1 -> `blocks` models PT1 in a row -> sink; every block takes four identifiers (itself,
+// its input, its output, the line into it), from 3 on.
+inline void BlockChain(DrawingBuilder& d, int blocks) {
+  ModelStruct* prev = d.Block(1, "SPRUNG", 0, 1);
+  uint16_t id = 3;
+  for (int i = 0; i <= blocks; ++i) {
+    ModelStruct* m = i < blocks ? d.Block(id, "PT1", 1, 1) : d.Block(id, "IP_DAU", 1, 0);
+    d.Line(static_cast<uint16_t>(id + 3), prev->hModelPins.back().hPin, m->hModelPins.front().hPin);
+    prev = m;
+    id = static_cast<uint16_t>(id + 4);
+  }
+}
 inline void SourceSink(DrawingBuilder& d) {
   d.Block(10, "SPRUNG", 0, 1);
   d.Block(20, "SENKE", 1, 0);

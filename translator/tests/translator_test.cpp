@@ -306,6 +306,7 @@ const InvalidCase kInvalid[] = {
        d.Line(42, 13, 22);
      },
      {M(22, tmsg::NODE_MODEL_OUTPUT)}},
+    // Two lines into one input: no node message fits, the structure is not allowed.
     {"two lines entering one sink", false,
      [](DrawingBuilder& d) {
        d.Block(10, "SPRUNG", 0, 1);
@@ -314,7 +315,46 @@ const InvalidCase kInvalid[] = {
        d.Line(30, 11, 21);
        d.Line(31, 13, 21);
      },
-     {M(21, tmsg::NODE_SINK)}},
+     {M(21, tmsg::SYS_COMBINATION)}},
+    {"two lines entering one model input and one support node", false,
+     [](DrawingBuilder& d) {
+       d.Block(10, "SPRUNG", 0, 1);
+       d.Block(12, "SPRUNG", 0, 1);
+       d.Node(15);
+       d.Block(20, "PT1", 1, 1);
+       d.Block(30, "SENKE", 1, 0);
+       d.Line(40, 11, 21);
+       d.Line(41, 13, 21);
+       d.Line(42, 22, 15);
+       d.Line(43, 11, 15);
+       d.Line(44, 15, 31);
+     },
+     {M(15, tmsg::NODE_SUPPORT), M(21, tmsg::SYS_COMBINATION)}},
+    {"two lines entering one macro output", true,
+     [](DrawingBuilder& d) {
+       d.Symbol(10, SYM_INPUT, 1);
+       d.Symbol(12, SYM_INPUT, 2);
+       d.Symbol(20, SYM_OUTPUT, 1);
+       d.Block(30, "ADD", 2, 1);
+       d.Line(40, 11, 31);
+       d.Line(41, 13, 32);
+       d.Line(42, 33, 21);
+       d.Line(43, 11, 21);
+     },
+     {M(21, tmsg::MAK_COMBINATION)}},
+    {"sink fed only by a loop of support nodes", false,
+     [](DrawingBuilder& d) {
+       d.Block(10, "SPRUNG", 0, 1);
+       d.Node(15);
+       d.Node(16);
+       d.Block(20, "SENKE", 1, 0);
+       d.Block(22, "SENKE", 1, 0);
+       d.Line(30, 11, 21);
+       d.Line(31, 15, 16);
+       d.Line(32, 16, 15);
+       d.Line(33, 16, 23);
+     },
+     {M(15, tmsg::SIG_SUPPORT), M(16, tmsg::SIG_SUPPORT), M(23, tmsg::SIG_FREE_SINK)}},
     {"pin of a kind the drawing does not know", false,
      [](DrawingBuilder& d) {
        d.Block(10, "SPRUNG", 0, 1);

@@ -36,8 +36,11 @@ class WorkFilesTest : public ::testing::Test {
     SetWorkFileHooks(hooks);
     INIT_DATAMOD();
     INIT_FILENEW();
+    // The work files the tests put into the directory are this instance's.
+    ASSERT_TRUE(TakeWorkNames(dir));
   }
   void TearDown() override {
+    ReleaseWorkNames(dir);
     Layout l;
     GETONLYLAYOUTDAT(l);
     FREELAYOUT(l);
@@ -55,7 +58,8 @@ class WorkFilesTest : public ::testing::Test {
   }
   Files files() const {
     Files out;
-    for (const std::string& n : platform::ListDirectory(dir)) out[n] = platform::ReadWholeFile(dir + n).value_or("?");
+    for (const std::string& n : platform::ListDirectory(dir))
+      if (n.size() < 4 || n.compare(n.size() - 4, 4, ".LCK") != 0) out[n] = platform::ReadWholeFile(dir + n).value_or("?");
     return out;
   }
   std::set<std::string> names() const {
@@ -95,13 +99,17 @@ class WorkFilesTest : public ::testing::Test {
   // The default set is rewritten first when the drawing changed; the pending structural edit is
   // then made permanent, as the menu reset does.
   void translateLayout(const std::string& content) {
+    if (GETLAYFILENAME() == TMPFILE_NAME) {
+      ASSERT_TRUE(TakeWorkNames(dir));
+    }
     if (ISCHANGEPAR(1) || !ISPARTABEXIST()) {
-      std::string base;
-      GETPARFILENAME(base, 1);
-      write(base + ".LPR", content);
+      write(GETLAYFILENAME() + ".LPR", content);
       SETCHANGEPAR(0);
       SETPARTABEXIST(1);
+    } else if (GETLAYFILENAME() != GetDefParName()) {
+      write(GETLAYFILENAME() + ".LPR", files()[GetDefParName() + ".LPR"]);  // the set as it was
     }
+    SetDefParName(GETLAYFILENAME());
     SETTEMPPARCHANGE(0);
     writeAll(GETLAYFILENAME(), {".LC", ".LST", ".LSG"}, content);
     SETLAYCFILE(1);
@@ -169,7 +177,8 @@ TEST_F(WorkFilesTest, LayoutLifecycleCarriesItsFilesAlong) {
   EXPECT_EQ(ISLOADFILE(), 1);
 
   // A structural edit and a new translation: the new code goes under TMPFILE1, the saved
-  // document's files stay as they are; the default set is rewritten under the document's name.
+  // document's files stay as they are, the default set of the changed drawing among them: the
+  // new one is a work file like the tables.
   edit(true);
   EXPECT_EQ(GETLAYFILENAME(), "TMPFILE1");
   EXPECT_EQ(ISDLLSIMCODE(), 0);
@@ -178,7 +187,8 @@ TEST_F(WorkFilesTest, LayoutLifecycleCarriesItsFilesAlong) {
   Files f = files();
   EXPECT_EQ(f["TEST.LC"], "v1");
   EXPECT_EQ(f["TMPFILE1.LC"], "v2");
-  EXPECT_EQ(f["TEST.LPR"], "v2");
+  EXPECT_EQ(f["TEST.LPR"], "v1");
+  EXPECT_EQ(f["TMPFILE1.LPR"], "v2");
   EXPECT_EQ(f["TEST.DLL"], "v1");
 
   // Save under its own name: the new code replaces the old, the module built from the old code goes.
@@ -187,6 +197,7 @@ TEST_F(WorkFilesTest, LayoutLifecycleCarriesItsFilesAlong) {
   EXPECT_EQ(names(), (std::set<std::string>{"TEST.L00", "TEST.LC", "TEST.LPR", "TEST.LSG", "TEST.LST"}));
   EXPECT_EQ(f["TEST.LC"], "v2");
   EXPECT_EQ(f["TEST.LST"], "v2");
+  EXPECT_EQ(f["TEST.LPR"], "v2");
   EXPECT_EQ(f["TEST.L00"], "set0");
 
   // Open it again: what exists is found.
@@ -249,6 +260,7 @@ TEST_F(WorkFilesTest, SavingCases) {
     for (const std::string& n : names()) platform::DeleteFile(dir + n);
     writeAll("TEST", {".DLL", ".EXE", ".LST", ".LC", ".LSG", ".LPR", ".L01"}, "old");
     write("TMPFILE1.LC", "stale");
+    ASSERT_TRUE(TakeWorkNames(dir));  // a leftover of this instance
     drawing(1, 0, 0);
     ASSERT_EQ(open("TEST", 0), FILEKIND_LAYOUT);
     c.before(*this);

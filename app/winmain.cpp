@@ -18,6 +18,7 @@
 #include "editor/datamod.h"
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
+#include "editor/pictures.h"
 #include "editor/records.h"
 #include "resources/menu.h"
 #include "params/formfile.h"
@@ -47,6 +48,8 @@ long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intpt
 AppState& App() { return g_app; }
 
 int InitApplication() {
+  // The pictures first: the main window's class names its icon among them.
+  RegisterEditorPictures();
   const platform::WindowClass classes[] = {
       {CLASS_MAIN, 0, MainWndProc, LIGHT_GREY, "Icon", "app_nameMenu"},
       {CLASS_PAINT, platform::CLASS_OWNDC | platform::CLASS_REDRAW | platform::CLASS_DBLCLKS, PaintWndProc, WHITE, "", ""},

@@ -8,6 +8,7 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "editor/buttonmod.h"
@@ -15,8 +16,11 @@
 #include "editor/editmod.h"
 #include "editor/insert.h"
 #include "params/parfile.h"
+#include "params/parsets.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
+#include "platform/gui/qt_responder.h"
+#include "platform/gui/qtprinter.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 #include "resources/commands.h"
@@ -93,6 +97,13 @@ void WireTranslator() {
     return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
   build.defParFileFits = DefParFileFits;
+  // The program does not wait for a make run; it is told when the run has ended, and says how
+  // the build went in the title after the document's name.
+  build.watchProgram = platform::WatchProgram;
+  build.showStatus = [](const std::string& text) {
+    if (App().hWndMain)
+      platform::SetWindowText(App().hWndMain, text.empty() ? DocumentTitle() : DocumentTitle() + "  -  " + text);
+  };
   SetBuildCtlHooks(build);
 }
 
@@ -106,6 +117,33 @@ void WireDocuments() {
   };
   SetDocManHooks(d);
   App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+}
+
+// The parameter sets: the commands of the menu, the tool button, a double click on a block, and
+// what document management and the work-file state ask of them.
+void WireParams() {
+  ParSetHooks p = ParSetHooksInUse();
+  p.openDirectory = GETFILEOPENDIR;
+  p.selectObject = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  p.endEditFunction = [] { EDITFUNKTIONRUECKSETZEN(1); };
+  SetParSetHooks(p);
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_PARSET_OPEN, [](WindowHandle, intptr_t) { return Done(GETPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_BLOCK, [](WindowHandle, intptr_t) { return Done(SETPARAMSET()); });
+  SetCommandOperation(CMD_PARSET_NEW, [](WindowHandle, intptr_t) { return Done(NEWPARAMETERFILE()); });
+  SetCommandOperation(CMD_PARSET_DELETE, [](WindowHandle, intptr_t) { return Done(DELETEPARAMETERFILE()); });
+  ButtonMod().actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
+  EditMod().hooks.setParamSet = [] { SETPARAMSET(); };
+  DocManHooks d = DocManHooksInUse();
+  d.querySaveParFile = QUERYSAVEPARFILE;
+  d.parTabFree = [] {
+    if (CurrentParTable()) PARTABFREE(CurrentParTable());
+  };
+  SetDocManHooks(d);
+  WorkFileHooks w = WorkFileHooksInUse();
+  w.queryFreeParTab = ReleaseParTabForChange;
+  w.querySaveParFile = QUERYSAVEPARFILE;
+  SetWorkFileHooks(w);
 }
 
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
@@ -148,6 +186,8 @@ void WireCommands() {
   SetCommandOperation(CMD_ADD_MAKRO_INPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(1)); });
   SetCommandOperation(CMD_ADD_MAKRO_OUTPUT, [](WindowHandle, intptr_t) { return Done(ERZEUGESYMBOLEINTRAG(0)); });
   SetCommandOperation(CMD_SEARCH_ID, [](WindowHandle main, intptr_t) { return Done(ShowSearchIdDialog(main)); });
+  SetCommandOperation(CMD_PRINT, [](WindowHandle main, intptr_t) { return Done(PRINT(main)); });
+  SetCommandOperation(CMD_EXPORT_CLIPBOARD, [](WindowHandle, intptr_t) { return Done(SAVEINCLIPBOARD(App().hWndChild)); });
   SetCommandOperation(CMD_SHOW_IDS, [](WindowHandle, intptr_t) {
     ID_ANZEIGEN();
     return Done();
@@ -185,6 +225,18 @@ void WireCommands() {
   ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
 }
 
+// Printing: the abort dialog beside the main window, the windows kept alive meanwhile, the
+// system's default printer.
+void WirePrinting() {
+  PrintHooks p;
+  p.showModeless = platform::ShowModeless;
+  p.closeModeless = platform::CloseModeless;
+  p.enableWindow = platform::EnableWindow;
+  p.processPendingMessages = platform::ProcessPendingMessages;
+  SetPrintHooks(p);
+  platform::InstallQtPrinterProvider();
+}
+
 void WireHelp() {
   HelpViewerHooks& v = HelpMod().viewer;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
@@ -200,8 +252,10 @@ void WireModules() {
   WireEditor();
   WireDocuments();
   WireHelp();
+  WirePrinting();
   WireTranslator();
   WireCommands();
+  WireParams();
   GatherMenuInputs = MenuInputsFromModules;
   MakeTempParChangePermanent = TempParChangeBecomesPermanent;
   InstallModelManWindowHooks();
@@ -214,4 +268,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
   SetWorkFileHooks(hooks);
+  ParSetHooksInUse().owner = mainWindow;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "documents/print.h"
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
 #include "editor/editmod.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const char* kUsage = "render FILE -o OUT.png [--grid] [--ids] [--overview [--size WxH]]";
+const char* kUsage = "render FILE -o OUT.png [--grid] [--ids] [--area drawn|all] [--overview [--size WxH]]";
 const unsigned kBoxStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
 
 // PNG stays lossless at every level; the fast one takes a fraction of the time of the default
@@ -38,11 +39,16 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 
 int RenderCommand(const cli::Invocation& inv) {
   std::string in, out;
-  bool grid = false, ids = false, overview = false;
+  bool grid = false, ids = false, overview = false, drawnOnly = false;
   int width = 1199, height = 803;  // the overview at half the surface's height
   for (size_t i = 0; i < inv.args.size(); ++i) {
     const std::string& a = inv.args[i];
-    if (a == "-o" || a == "--size") {
+    if (a == "--area") {
+      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, "--area needs drawn or all", kUsage);
+      const std::string& v = inv.args[++i];
+      if (v != "drawn" && v != "all") return cli::UsageError(inv, "--area is drawn or all", kUsage);
+      drawnOnly = v == "drawn";
+    } else if (a == "-o" || a == "--size") {
       if (i + 1 >= inv.args.size()) return cli::UsageError(inv, a + " needs a value", kUsage);
       const std::string& v = inv.args[++i];
       if (a == "-o") out = v;
@@ -69,21 +75,17 @@ int RenderCommand(const cli::Invocation& inv) {
     return cli::EXIT_REFUSED;
   }
 
-  platform::EnsureDrawingApplication();
-  RegisterEditorPictures();
-  Layout layout;
-  if (int rc = cli::LoadDrawing(in, layout)) return rc;
-  INIT_DATAMOD();
-  SETLAYOUT(layout);
-  RecomputeLayoutFacts();
-  INIT_BMPMAN();
-  LADEBITMAPS();
-  ERZEUGEPENBRUSHFONT();
+  cli::PaintedDrawing drawing;
+  if (int rc = drawing.open(in)) return rc;
   Render().grid = grid;
   Render().labels = ids;
+  // The drawn area: exactly the rectangle around every object, as printing and the clipboard
+  // take it.
+  Rect16 area = MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT);
+  if (drawnOnly && !overview && !PrintAreaRect(AREA_DRAWN, area)) return cli::EXIT_REFUSED;
 
   std::unique_ptr<platform::Picture> image = platform::CreateOffscreenPicture(
-      overview ? width : SURFACE_WIDTH, overview ? std::max(height, 1) : SURFACE_HEIGHT);
+      overview ? width : area.right - area.left, overview ? std::max(height, 1) : area.bottom - area.top);
   int rc = cli::EXIT_DONE;
   if (!image) {
     std::fprintf(inv.err, "tessel-cli: not enough memory for the picture\n");
@@ -93,8 +95,9 @@ int RenderCommand(const cli::Invocation& inv) {
     if (overview) {
       UEBERSICHTZEICHNEN(dc, width, height);
     } else {
-      RASTERZEICHNEN(dc, nullptr);
-      ZEICHNEN(dc, MakeRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT));
+      dc.setOrigin(area.left, area.top);
+      RASTERZEICHNEN(dc, &area);
+      ZEICHNEN(dc, area);
     }
     // Written beside OUT and renamed into place: a failed write leaves the previous picture.
     std::string png = platform::EncodePicturePng(*image, kPngQuality);
@@ -106,19 +109,10 @@ int RenderCommand(const cli::Invocation& inv) {
       rc = cli::EXIT_REFUSED;
     }
   }
-  Layout open;
-  GETONLYLAYOUTDAT(open);
-  FREEMODELBMPS(open.hModelFirst);
-  FREELAYOUT(open);
-  SETLAYOUTSTRUCTEMPTY(open);
-  SETLAYOUT(open);
-  ENTFERNEPENBRUSHFONT();
-  ENTFERNEBITMAPS();
-  EXIT_BMPMAN();
   return rc;
 }
 
 }  // namespace
 
-TESSEL_CLI_COMMAND(render, "render", "render FILE -o OUT.png [--grid] [--ids] [--overview]",
+TESSEL_CLI_COMMAND(render, "render", "render FILE -o OUT.png [--grid] [--ids] [--area drawn|all] [--overview]",
                    "draw a layout or macro as the editor shows it into a PNG file", RenderCommand);

@@ -2,8 +2,14 @@
 
 #include "messages/errorproc.h"
 #include "cli/cli.h"
+#include "editor/bmpman.h"
+#include "editor/datamod.h"
+#include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"
+#include "editor/pictures.h"
+#include "editor/render.h"
+#include "platform/drawcontext.h"
 #include "platform/files.h"
 
 namespace cli {
@@ -24,6 +30,34 @@ int LoadDrawing(const std::string& path, Layout& layout) {
   }
   READMODELBMPS(layout.hModelFirst);
   return EXIT_DONE;
+}
+
+int PaintedDrawing::open(const std::string& path) {
+  platform::EnsureDrawingApplication();
+  RegisterEditorPictures();
+  Layout layout;
+  if (int rc = LoadDrawing(path, layout)) return rc;
+  INIT_DATAMOD();
+  SETLAYOUT(layout);
+  RecomputeLayoutFacts();
+  INIT_BMPMAN();
+  LADEBITMAPS();
+  ERZEUGEPENBRUSHFONT();
+  open_ = true;
+  return EXIT_DONE;
+}
+
+PaintedDrawing::~PaintedDrawing() {
+  if (!open_) return;
+  Layout open;
+  GETONLYLAYOUTDAT(open);
+  FREEMODELBMPS(open.hModelFirst);
+  FREELAYOUT(open);
+  SETLAYOUTSTRUCTEMPTY(open);
+  SETLAYOUT(open);
+  ENTFERNEPENBRUSHFONT();
+  ENTFERNEBITMAPS();
+  EXIT_BMPMAN();
 }
 
 }  // namespace cli

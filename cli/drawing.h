@@ -16,4 +16,19 @@ int LoadFailureExit(int rc);
 // The caller frees the drawing (FREEMODELBMPS, FREELAYOUT) unless it hands it to SETLAYOUT.
 int LoadDrawing(const std::string& path, Layout& layout);
 
+// A drawing loaded into the editor as the drawing window shows it: the open drawing with its
+// pictures, pens and fonts. Everything is released again when the object goes.
+class PaintedDrawing {
+ public:
+  PaintedDrawing() = default;
+  PaintedDrawing(const PaintedDrawing&) = delete;
+  PaintedDrawing& operator=(const PaintedDrawing&) = delete;
+  ~PaintedDrawing();
+  // 0 when the drawing is open; otherwise the exit code (the message has been shown).
+  int open(const std::string& path);
+
+ private:
+  bool open_ = false;
+};
+
 }  // namespace cli

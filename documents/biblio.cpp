@@ -129,7 +129,11 @@ bool ParsePinLine(std::string_view line, PinTemplate& pin) {
 // Adds the pin of a pin line to the slot; false when the entry has to be dropped.
 bool AddPin(std::string_view line, BlockTemplate& slot) {
   if (slot.pinCount >= BLOCK_PINS_MAX) return false;
-  if (!ParsePinLine(line, slot.pins[slot.pinCount])) return false;
+  PinTemplate& pin = slot.pins[slot.pinCount];
+  if (!ParsePinLine(line, pin)) return false;
+  // Two inputs (or two outputs) with one number could not be told apart: the entry is malformed.
+  for (int k = 0; k < slot.pinCount; ++k)
+    if (slot.pins[k].direction == pin.direction && slot.pins[k].number == pin.number) return false;
   ++slot.pinCount;
   return true;
 }

@@ -452,7 +452,8 @@ DocManHooks& DocManHooksInUse() { return g_hooks; }
 void INIT_FILEMAN(platform::WindowHandle mainWindow) {
   g_doc = DocManState{};
   g_doc.startDir = platform::WithSlash(platform::ProgramDirectory());
-  g_doc.openDir = g_doc.saveDir = g_doc.deleteDir = g_doc.startDir;
+  // The unnamed drawing's work files go into the open directory, and saving starts there.
+  g_doc.openDir = g_doc.saveDir = g_doc.deleteDir = platform::WritableStartDirectory();
   ShowTitle(mainWindow);
 }
 

@@ -6,6 +6,7 @@
 #include "messages/errorproc.h"
 #include "platform/filenames.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
 #include "resources/strings.h"
 
 using platform::DialogEvent;
@@ -109,8 +110,9 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
   std::string file = slash == std::string::npos ? typed : typed.substr(slash + 1);
   std::string ext = ExtensionOf(file);
   std::string base = file.substr(0, file.size() - ext.size());
-  if (base.size() > kBaseMax) base.resize(kBaseMax);
-  if (ext.size() > kExtensionMax) ext.resize(kExtensionMax);
+  // The name is typed in UTF-8: the 8.3 rule counts characters, never cuts one.
+  base = platform::FirstCharacters(base, kBaseMax);
+  ext = platform::FirstCharacters(ext, kExtensionMax);
 
   std::string dir = here;
   if (!dirPart.empty()) {
@@ -126,7 +128,9 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
   std::string namePart = (base.empty() ? std::string("*") : base) + ext;
   text = DirectoryWithSlash(dir) + namePart;
   if (namePart.find_first_of("?*") != std::string::npos) return 0;
-  if (namePart.find_first_of(kForbidden) != std::string::npos) {
+  // Names are stored in Windows-1252 (in layouts, registries, generated text): a character it
+  // cannot hold is as unusable as a forbidden one.
+  if (namePart.find_first_of(kForbidden) != std::string::npos || !platform::FitsCp1252(namePart)) {
     text = namePart;
     errorCode = MSG_BAD_FILE_NAME;
     return -1;
@@ -143,7 +147,7 @@ int ResolveFileName(std::string& text, const std::string& defaultPattern, const 
     errorCode = MSG_RESERVED_MAKRO_NAME;
     return -1;
   }
-  const std::string path = DirectoryWithSlash(dir) + UpperCase(namePart);
+  const std::string path = DirectoryWithSlash(dir) + platform::UpperCp1252(namePart);
   const std::string found = platform::ResolveCaseInsensitive(path);
   if (ISEXISTINGFILE(found)) {
     text = found;
@@ -182,7 +186,7 @@ platform::DialogDescription FileDialogDescription(int kind) {
   platform::DialogDescription d;
   d.name = std::to_string(IDD_FILEDLG);
   d.caption = "Datei...";
-  d.cx = 236;
+  d.cx = 242;
   d.cy = 134;
   d.font = "Helv";
   d.fontSize = 8;
@@ -201,11 +205,11 @@ platform::DialogDescription FileDialogDescription(int kind) {
   };
   // Items the kind hides are left out of its description.
   if (kind != FILEDLG_SAVE_LAYOUT) d.items.push_back({ItemClass::Button, ID_MAKROINFO, "Info...", 182, 40, 48, 14});
-  d.items.push_back({ItemClass::GroupBox, -1, "Datei&format:", 182, 62, 48, 40});
+  d.items.push_back({ItemClass::GroupBox, -1, "Datei&format:", 182, 62, 56, 40});
   if (FormatShown(kind, ID_FORMAT_LAYOUT))
-    d.items.push_back({ItemClass::CheckBox, ID_FORMAT_LAYOUT, "LAYOUT", 186, 72, 40, 12});
+    d.items.push_back({ItemClass::RadioButton, ID_FORMAT_LAYOUT, "LAYOUT", 186, 72, 48, 12});
   if (FormatShown(kind, ID_FORMAT_MAKRO))
-    d.items.push_back({ItemClass::CheckBox, ID_FORMAT_MAKRO, "MAKRO", 186, 86, 40, 12});
+    d.items.push_back({ItemClass::RadioButton, ID_FORMAT_MAKRO, "MAKRO", 186, 86, 48, 12});
   return d;
 }
 

@@ -22,9 +22,6 @@ constexpr int kColumnWidth = 89;
 constexpr int kItemHeight = 93;
 constexpr int kListWidth = 356;
 constexpr int kListHeight = 188;
-constexpr int kBlocksWithoutScrollBar = 8;
-// Height of a horizontal scroll bar in pixels (the list grows by it once it scrolls sideways).
-constexpr int kScrollBarHeight = 17;
 // Where an entry shows its label, picture and pins.
 constexpr int kLabelTop = 78;
 constexpr int kPictureX = 24, kPictureY = 21;
@@ -44,11 +41,14 @@ void WaitCursor(bool on) {
   if (ModelMan().hooks.waitCursor) ModelMan().hooks.waitCursor(on);
 }
 
-// Sizes the block list for `count` blocks, resizes the dialog around it and fills it.
+// Sizes the block list, resizes the dialog around it and fills it. The size is that of the
+// list's inside, four whole columns and two whole rows: the list scrolls up and down once it holds
+// more than eight blocks, and its frame and scroll bar come on top (the front end adds them to
+// the list and the dialog), so no column is ever cut.
 void FillBlockList(ModalDialog& dlg) {
   const ModelManState& mm = ModelMan();
   int count = mm.library.count;
-  int height = count > kBlocksWithoutScrollBar ? kScrollBarHeight + kListHeight - 1 : kListHeight;
+  const int height = kListHeight;
   dlg.setListItemSize(IDC_MODELLIST, kColumnWidth, kItemHeight);
   dlg.setItemPixelSize(IDC_MODELLIST, kListWidth, height);
   if (const platform::DialogItem* list = dlg.description().item(IDC_MODELLIST)) {
@@ -181,8 +181,8 @@ platform::DialogDescription ModelInsertDialogDescription() {
   add(ItemClass::GroupBox, -1, "Block &spiegeln:", 158, 14, 81, 36);
   add(ItemClass::CheckBox, IDC_MIRROR_H, "horizontal", 164, 24, 70, 10);
   add(ItemClass::CheckBox, IDC_MIRROR_V, "vertikal", 164, 36, 70, 10);
-  add(ItemClass::Button, IDC_INSERT, "Einfügen", 158, 54, 39, 14);
-  add(ItemClass::Button, platform::BUTTON_CANCEL, "Abbrechen", 200, 54, 39, 14);
+  add(ItemClass::Button, IDC_INSERT, "Einfügen", 142, 54, 48, 14);
+  add(ItemClass::Button, platform::BUTTON_CANCEL, "Abbrechen", 193, 54, 48, 14);
   platform::DialogItem* list = add(ItemClass::ListBox, IDC_MODELLIST, "", 4, 72, 237, 116);
   list->ownerDrawn = true;
   list->columns = 4;

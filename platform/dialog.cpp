@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/textcodec.h"
+
 namespace platform {
 
 const DialogItem* DialogDescription::item(int id) const {
@@ -70,8 +72,11 @@ void ModalDialog::scroll(int id, ScrollCode code, int thumb) {
 
 void ModalDialog::typeText(int id, const std::string& text) {
   ItemState& s = state(id);
-  s.text = text;
-  if (s.limit >= 0 && static_cast<int>(s.text.size()) > s.limit) s.text.resize(static_cast<size_t>(s.limit));
+  // What is typed is stored as Windows-1252 text: a character it cannot hold is not taken, and
+  // the limit counts characters (as the stored bytes do), never cutting one in two.
+  s.text = DropNonCp1252(text);
+  if (s.limit >= 0 && CharacterCount(s.text) > static_cast<size_t>(s.limit))
+    s.text = FirstCharacters(s.text, static_cast<size_t>(s.limit));
   ++revision_;
   if (!ended_ && proc_) proc_(*this, DialogEvent::EditChanged, id);
 }

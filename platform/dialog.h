@@ -136,6 +136,8 @@ class ModalDialog {
   void setListItemSize(int id, int width, int height);
   bool listItemSize(int id, int& width, int& height) const;
   // Sizes in pixels that replace those of the description (a control, the dialog's client area).
+  // For a list drawn in columns the size is that of its inside, where the entries are drawn: the
+  // front end adds the frame and a scroll bar around it and grows the dialog by as much.
   void setItemPixelSize(int id, int width, int height);
   bool itemPixelSize(int id, int& width, int& height) const;
   void setPixelSize(int width, int height);

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 namespace {
 std::string g_override;
-
-std::string WithSlash(std::string dir) {
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir;
-}
 
 std::string DirectoryOfExecutable() {
   std::vector<char> buf(4096);
@@ -32,5 +29,13 @@ std::string ProgramDirectory() {
 }
 
 void SetProgramDirectory(const std::string& dir) { g_override = WithSlash(dir); }
+
+std::string WritableStartDirectory(const std::string& programDir, const std::string& startedIn) {
+  // An installed program's directory belongs to the system: its users cannot write there.
+  if (!programDir.empty() && ::access(programDir.c_str(), W_OK | X_OK) == 0) return WithSlash(programDir);
+  return WithSlash(startedIn);
+}
+
+std::string WritableStartDirectory() { return WritableStartDirectory(ProgramDirectory(), CurrentDirectory()); }
 
 }  // namespace platform

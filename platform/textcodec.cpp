@@ -105,6 +105,22 @@ bool FitsCp1252(const std::string& utf8) {
   return true;
 }
 
+std::string DropNonCp1252(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    size_t len = SequenceAt(utf8, i, c);
+    if (len == 0) {
+      out += utf8[i++];
+    } else {
+      if (ByteOf(c) >= 0) out.append(utf8, i, len);
+      i += len;
+    }
+  }
+  return out;
+}
+
 size_t CharacterCount(const std::string& utf8) {
   size_t n = 0;
   for (size_t i = 0; i < utf8.size(); ++n) {

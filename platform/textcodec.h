@@ -14,6 +14,8 @@ std::string DecodeMixedText(const std::string& text);
 // Whether every character of UTF-8 text has a byte in Windows-1252 (text that is not valid UTF-8
 // counts as Windows-1252 already).
 bool FitsCp1252(const std::string& utf8);
+// UTF-8 text without the characters Windows-1252 cannot hold.
+std::string DropNonCp1252(const std::string& utf8);
 // Number of characters of UTF-8 text (a byte that starts no valid sequence counts as one).
 size_t CharacterCount(const std::string& utf8);
 // The first `count` characters of UTF-8 text, never a part of one.

@@ -80,8 +80,68 @@ DialogDescription SearchIdDialog() {
   return d;
 }
 
+DialogDescription PrintAreaDialog() {
+  DialogDescription d;
+  d.name = "650";
+  d.caption = "Druckbereich festlegen...";
+  d.cx = 180;
+  d.cy = 116;
+  d.centred = true;
+  d.items = {
+      {ItemClass::GroupBox, -1, "Druckrand:", 6, 4, 168, 32},
+      {ItemClass::Static, -1, "Links:", 12, 18, 24, 10},
+      {ItemClass::Edit, 651, "", 38, 16, 28, 12, false, true},
+      {ItemClass::Static, -1, "mm", 69, 18, 16, 10},
+      {ItemClass::Static, -1, "Oben:", 92, 18, 24, 10},
+      {ItemClass::Edit, 652, "", 118, 16, 28, 12, false, true},
+      {ItemClass::Static, -1, "mm", 149, 18, 16, 10},
+      {ItemClass::GroupBox, -1, "Druckbereich:", 6, 40, 168, 50},
+      {ItemClass::RadioButton, 653, "selektierter Bereich", 12, 52, 150, 10},
+      {ItemClass::RadioButton, 654, "gesamte Zeichnung", 12, 64, 150, 10},
+      {ItemClass::RadioButton, 655, "gesamte Editierfläche", 12, 76, 150, 10},
+      {ItemClass::DefButton, 1, "OK", 30, 96, 50, 14},
+      {ItemClass::Button, 2, "Abbrechen", 100, 96, 50, 14},
+  };
+  return d;
+}
+
+DialogDescription ClipAreaDialog() {
+  DialogDescription d;
+  d.name = "620";
+  d.caption = "Export in Zwischenablage...";
+  d.cx = 150;
+  d.cy = 76;
+  d.centred = true;
+  d.items = {
+      {ItemClass::GroupBox, -1, "Bereich:", 6, 4, 138, 44},
+      {ItemClass::RadioButton, 621, "selektierter Bereich", 12, 16, 126, 10},
+      {ItemClass::RadioButton, 622, "gesamte Zeichnung", 12, 30, 126, 10},
+      {ItemClass::DefButton, 1, "OK", 14, 56, 50, 14},
+      {ItemClass::Button, 2, "Abbrechen", 86, 56, 50, 14},
+  };
+  return d;
+}
+
+DialogDescription PrintAbortDialog() {
+  DialogDescription d;
+  d.name = "630";
+  d.caption = "Drucken";
+  d.cx = 160;
+  d.cy = 74;
+  d.centred = true;
+  d.items = {
+      {ItemClass::StaticCenter, 100, "Drucken auf", 0, 6, 160, 10},
+      {ItemClass::StaticCenter, 632, "", 0, 16, 160, 10},
+      {ItemClass::StaticCenter, -1, "an", 0, 26, 160, 10},
+      {ItemClass::StaticCenter, 633, "", 0, 36, 160, 10},
+      {ItemClass::DefButton, 1, "Abbrechen", 55, 54, 50, 14},
+  };
+  return d;
+}
+
 void RegisterDialogs() {
-  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog()})
+  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog(),
+                                     PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog()})
     platform::RegisterDialogResource(d);
 }
 

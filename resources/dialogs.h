@@ -15,6 +15,12 @@ platform::DialogDescription TextDialog();
 platform::DialogDescription BlockInfoDialog();
 // Dialog 950, "Nach ID suchen ...".
 platform::DialogDescription SearchIdDialog();
+// Dialog 650, "Druckbereich festlegen...".
+platform::DialogDescription PrintAreaDialog();
+// Dialog 620, "Export in Zwischenablage...".
+platform::DialogDescription ClipAreaDialog();
+// Dialog 630, "Drucken": the modeless dialog while a job runs.
+platform::DialogDescription PrintAbortDialog();
 
 // Registers every resource dialog of the program.
 void RegisterDialogs();

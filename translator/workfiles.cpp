@@ -32,7 +32,7 @@ constexpr int kNoCopyBuffer = 12;
 ParTabVars& Par() { return g_state.par; }
 
 std::string OpenDirectory() {
-  return WithSlash(g_hooks.openDirectory ? g_hooks.openDirectory() : platform::ProgramDirectory());
+  return WithSlash(g_hooks.openDirectory ? g_hooks.openDirectory() : platform::WritableStartDirectory());
 }
 
 // The work files of a directory are this instance's to delete or carry only while it holds them.

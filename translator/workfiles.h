@@ -105,7 +105,7 @@ WorkFileState& WorkFiles();
 struct WorkFileHooks {
   // Owner of the message boxes (the main window).
   platform::WindowHandle owner = nullptr;
-  // GETFILEOPENDIR: the open directory. Empty hook: the program directory.
+  // GETFILEOPENDIR: the open directory. Empty hook: platform::WritableStartDirectory().
   std::function<std::string()> openDirectory;
   // FILESAVE(main window, 1): the save dialog; 0 saved, -1 cancelled or failed. Empty: -1.
   std::function<int()> fileSave;

@@ -1,20 +1,26 @@
 // Start-up of the real windows under the offscreen platform.
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "app/about.h"
 #include "app/startup.h"
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
 #include "platform/files.h"
+#include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
+#include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
 
 using namespace platform;
@@ -47,6 +53,41 @@ class StartedProgram : public ::testing::Test {
   bool aboutShownBeforeColumn = false;
 };
 }  // namespace
+
+TEST_F(StartedProgram, TheProgramsIconIsTheWindowsAndTheAboutBoxShowsIt) {
+  // The icon is the program's own picture: its flow line's arrow in blue, the first block's
+  // yellow inside, the second block's grey one.
+  std::unique_ptr<Picture, void (*)(Picture*)> icon(LoadPicture("Icon"), DestroyPicture);
+  ASSERT_NE(icon, nullptr);
+  const QImage& img = icon->image();
+  ASSERT_EQ(img.size(), QSize(64, 64));
+  EXPECT_EQ(img.pixel(37, 32), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(18, 32), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(50, 32), qRgb(192, 192, 192));
+  EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+  EXPECT_FALSE(WidgetOf(App().hWndMain)->windowIcon().isNull());
+
+  // The about box as the user sees it: its icon item holds that picture.
+  QtResponder qt;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QLabel* shown = nullptr;
+    for (QLabel* l : box->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) shown = l;
+    ASSERT_NE(shown, nullptr);
+    QImage pic = shown->pixmap().toImage();
+    EXPECT_GE(pic.width(), 24);
+    // The blue of the arrow at the same place, scaled.
+    QColor arrow = pic.pixelColor(pic.width() * 37 / 64, pic.height() / 2);
+    EXPECT_GT(arrow.blue(), 200);
+    EXPECT_LT(arrow.red(), 80);
+    QTest::mouseClick(box->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  Responder* old = SetResponder(&qt);
+  ShowAboutBox(App().hWndMain);
+  SetResponder(old);
+}
 
 TEST_F(StartedProgram, AboutBoxComesFirstThenTheWindowsAreExactlyPlaced) {
   EXPECT_TRUE(aboutShownBeforeColumn);
@@ -496,5 +537,171 @@ TEST_F(StartedProgram, KeysInADialogNeverReachTheMainWindowsAccelerators) {
   // In the main window itself Return is the accelerator.
   QTest::keyClick(WidgetOf(App().hWndMain), Qt::Key_Return);
   EXPECT_EQ(opened, 1);
+  ClearCommandOperations();
+}
+
+#include <QLabel>
+
+#include "documents/print.h"
+#include "platform/printer.h"
+#include "resources/dialogs.h"
+
+namespace {
+// A printer that only counts: the job is what the program does around it.
+struct CountingPrinter : PrinterDevice {
+  int* ended;
+  explicit CountingPrinter(int* e) : ended(e) {}
+  std::string deviceName() const override { return "Testdrucker"; }
+  std::string port() const override { return "LPT1"; }
+  double pageWidthMm() const override { return 210; }
+  double pageHeightMm() const override { return 297; }
+  bool startDoc(const std::string&) override { return true; }
+  bool newPage() override { return true; }
+  bool drawPicture(const Picture&, double, double) override { return true; }
+  bool endDoc() override { return ++*ended > 0; }
+  void abortDoc() override {}
+};
+}  // namespace
+
+TEST_F(StartedProgram, TheAbortDialogStopsAPrintJobAndTheNextOnePrints) {
+  resources::RegisterDialogs();
+  WireModules();
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, example), 0);
+  int ended = 0;
+  SetDefaultPrinterProvider([&ended] { return std::make_unique<CountingPrinter>(&ended); });
+  OpenMenuPopup(App().hWndMain, 0);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1009));
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1008));
+
+  // While the job runs the abort dialog names the printer and the main window takes no input;
+  // its button stops the job.
+  bool sawDialog = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dlg = FindTopLevel("630");
+    ASSERT_NE(dlg, nullptr);
+    sawDialog = true;
+    EXPECT_FALSE(IsWindowEnabled(App().hWndMain));
+    EXPECT_EQ(dlg->findChild<QLabel*>("632")->text(), "Testdrucker");
+    EXPECT_EQ(dlg->findChild<QLabel*>("633")->text(), "LPT1");
+    QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });
+  SendMessage(App().hWndMain, Msg::Command, 1009, 0);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(ended, 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_NE(responder.boxes[0].caption.find("213"), std::string::npos);
+  EXPECT_TRUE(IsWindowEnabled(App().hWndMain));
+  QApplication::processEvents();
+  EXPECT_EQ(FindTopLevel("630"), nullptr);
+
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });
+  SendMessage(App().hWndMain, Msg::Command, 1009, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(responder.boxes.size(), 1u);
+  SetDefaultPrinterProvider(nullptr);
+  ClearCommandOperations();
+}
+
+#include "editor/buttonmod.h"
+#include "params/formdlg.h"
+#include "params/parsets.h"
+#include "translator/workfiles.h"
+
+// The parameter commands from the menu: a new set, opening it, the block's form dialog through a
+// double click and through the tool button; the menu follows the state of the sets.
+TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
+  ClearCommandOperations();
+  WireModules();
+  char tmpl[] = "/tmp/tessel-winmain-par-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "REGELK.LAY", *platform::ReadWholeFile(example)));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  auto enabled = [](int id) {
+    OpenMenuPopup(App().hWndMain, 2);
+    return IsMenuItemEnabled(App().hWndMain, id);
+  };
+  EXPECT_TRUE(enabled(CMD_PARSET_NEW));
+  EXPECT_FALSE(enabled(CMD_PARSET_DELETE));
+  EXPECT_FALSE(enabled(CMD_PARSET_BLOCK));
+
+  responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });  // NEWPARTAB
+  SendMessage(App().hWndMain, Msg::Command, CMD_PARSET_NEW, 0);
+  EXPECT_TRUE(platform::FileExists(dir + "REGELK.L00"));
+  EXPECT_TRUE(enabled(CMD_PARSET_OPEN));
+  EXPECT_TRUE(enabled(CMD_PARSET_DELETE));
+
+  responder.onDialog([](ModalDialog& d) { d.command(PARFILEDLG_BUTTON); });  // "Satz 0"
+  SendMessage(App().hWndMain, Msg::Command, CMD_PARSET_OPEN, 0);
+  ASSERT_EQ(ISPARTABSELECTED(), 1);
+  EXPECT_FALSE(enabled(CMD_PARSET_BLOCK)) << "no block selected yet";
+  ModelStruct* block = DataMod().layout.hModelFirst;
+  ASSERT_NE(block, nullptr);
+  const Rect16& r = block->info.place;
+  ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
+  EXPECT_TRUE(enabled(CMD_PARSET_BLOCK));
+
+  std::vector<std::string> captions;
+  auto formOk = [&captions](ModalDialog& d) {
+    captions.push_back(d.description().caption);
+    d.command(BUTTON_OK);
+  };
+  responder.onDialog(formOk);
+  SendMessage(App().hWndChild, Msg::LButtonDblClk, 0, PackPoint(r.left + 2, r.top + 2));
+  EXPECT_EQ(captions.size(), 1u) << "the double click";
+  // The parametrisation ended the edit function; the block is selected again for the button.
+  ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
+  responder.onDialog(formOk);
+  ButtonMod().actions[BUTTON_PARAMETER]();
+  std::string want = "Formular : " + std::string(FieldText(block->info.ModelName));
+  EXPECT_EQ(captions, (std::vector<std::string>{want, want}));
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
+#include <fstream>
+
+#include "platform/testsupport/gui_app.h"
+#include "resources/commands.h"
+#include "translator/buildctl.h"
+
+// A build from the menu command: the program goes on at once, and when the make tool has ended
+// the title says the product was made, the run is collected, and the product lies beside the
+// layout.
+TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-build-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(WriteFileAtomically(dir + "REGELK.LAY", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ProgramId run = LastMakeProgram();
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL wird erzeugt ...");
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  REGELK.DLL wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "REGELK.DLL"));
+  std::ifstream stat("/proc/" + std::to_string(run) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_EQ(state.find(") Z"), std::string::npos) << "collected: " << state;
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
   ClearCommandOperations();
 }

@@ -46,9 +46,11 @@ const char kWithNul[] = "MODELCOUNTER 1\nBITMAP a\0junk\nOUT 1 R2\n";
 const std::string kEntryA = "BITMAP a \"Block A\"\nOUT 1 R2 \"y\"\n";
 const std::string kEntryB = "BITMAP b \"Block B\"\nIN 1 L2 \"u\"\nOUT 1 R2 \"y\"\n";
 
+// n pins with numbers of their own: inputs 0 to 9, then outputs 0, 1, ...
 std::string Pins(int n) {
   std::string s;
-  for (int i = 0; i < n; ++i) s += "IN " + std::to_string(i % 10) + " L" + std::to_string(i % 5) + "\n";
+  for (int i = 0; i < n; ++i)
+    s += (i < 10 ? "IN " : "OUT ") + std::to_string(i % 10) + " L" + std::to_string(i % 5) + "\n";
   return s;
 }
 
@@ -73,7 +75,7 @@ const std::vector<Case>& Cases() {
       {"non-numeric capacity is 0", "MODELCOUNTER drei\n" + kEntryA, 202, {}},
       // Pins.
       {"12 pins are kept", "MODELCOUNTER 1\nBITMAP x\n" + Pins(12), 0,
-       {"X||I0L0:,I1L1:,I2L2:,I3L3:,I4L4:,I5L0:,I6L1:,I7L2:,I8L3:,I9L4:,I0L0:,I1L1:"}},
+       {"X||I0L0:,I1L1:,I2L2:,I3L3:,I4L4:,I5L0:,I6L1:,I7L2:,I8L3:,I9L4:,O0L0:,O1L1:"}},
       {"13 pins drop the entry, the next one takes its slot", "MODELCOUNTER 2\nBITMAP x\n" + Pins(13) + kEntryA, 0,
        {"A|Block A|O1R2:y"}},
       {"pin number 10", "MODELCOUNTER 2\nBITMAP x\nIN 10 L1\n" + kEntryA, 0, {"A|Block A|O1R2:y"}},
@@ -82,6 +84,10 @@ const std::vector<Case>& Cases() {
       {"side letter without position", "MODELCOUNTER 2\nBITMAP x\nIN 1 L\n" + kEntryA, 0, {"A|Block A|O1R2:y"}},
       {"no number", "MODELCOUNTER 2\nBITMAP x\nIN\n" + kEntryA, 0, {"A|Block A|O1R2:y"}},
       {"no side", "MODELCOUNTER 2\nBITMAP x\nOUT 1\n" + kEntryA, 0, {"A|Block A|O1R2:y"}},
+      {"two inputs with one number drop the entry", "MODELCOUNTER 2\nBITMAP x\nIN 1 L1\nIN 1 L2\n" + kEntryA, 0,
+       {"A|Block A|O1R2:y"}},
+      {"two outputs with one number drop the entry", "MODELCOUNTER 2\nBITMAP x\nOUT 2 R1\nIN 1 L1\nOUT 2 R3\n" + kEntryA,
+       0, {"A|Block A|O1R2:y"}},
       {"negative number", "MODELCOUNTER 2\nBITMAP x\nIN -1 L1\n" + kEntryA, 0, {"A|Block A|O1R2:y"}},
       {"letters read as 0", "MODELCOUNTER 1\nBITMAP x\nin eins b\xFC\nout 2x t3\n", 0, {"X||I0B0:,O2T3:"}},
       {"sides in any case, tabs and commas separate", "MODELCOUNTER 1\nBITMAP\tx,\"D\"\nIN,1,l1\nIN\t2\tb4\nOUT 1 r2\nOUT 2 T0\n",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "documents/docman.h"
+#include "platform/paths.h"
 #include "editor/datamod.h"
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
@@ -249,6 +250,21 @@ TEST_F(DocManTest, StartsUntitledInTheProgramDirectory) {
   EXPECT_EQ(GETSTARTDIR(), prog_);
   EXPECT_EQ(DocMan().saveDir, prog_);
   EXPECT_EQ(DocMan().deleteDir, prog_);
+}
+
+// An installed program cannot write its own directory: the unnamed drawing's work files and the
+// dialogs start where the program was started; the program's own files are still read from it.
+TEST_F(DocManTest, AProgramDirectoryThatCannotBeWrittenIsNoPlaceToWrite) {
+  const std::string missing = dir_ + "no-such-program-dir/";
+  platform::SetProgramDirectory(missing);
+  INIT_FILEMAN(kMain);
+  const std::string startedIn = platform::WithSlash(platform::CurrentDirectory());
+  EXPECT_EQ(GETFILEOPENDIR(), startedIn);
+  EXPECT_EQ(DocMan().saveDir, startedIn);
+  EXPECT_EQ(GETSTARTDIR(), missing);
+  platform::SetProgramDirectory(prog_);
+  INIT_FILEMAN(kMain);
+  EXPECT_EQ(GETFILEOPENDIR(), prog_);
 }
 
 TEST_F(DocManTest, NewAfterOpenGivesAnEmptyUntitledDocument) {

@@ -92,6 +92,16 @@ TEST_F(FileDialogTest, ResolveFileNameAppliesTheNameRules) {
       {"a,b", "*.LAY", -1, 12, "a,b.LAY"},
       {"a\"b", "*.LAY", -1, 12, "a\"b.LAY"},
       {"a\\b", "*.LAY", -1, 12, "a\\b.LAY"},
+      // names are typed in UTF-8 and stored in Windows-1252: characters are counted, never cut,
+      // non-ASCII letters are upper-cased, and a character the code page lacks is refused
+      {"abcdefgä", "*.LAY", 2, 0, "@/ABCDEFGÄ.LAY"},
+      {"abcdefgäöü.lay", "*.LAY", 2, 0, "@/ABCDEFGÄ.LAY"},
+      {"müller", "*.LAY", 2, 0, "@/MÜLLER.LAY"},
+      {"x.läy", "*.LAY", 2, 0, "@/X.LÄY"},
+      {"x.äöüß", "*.LAY", 2, 0, "@/X.ÄÖÜ"},
+      {"€uro", "*.MAK", 2, 0, "@/€URO.MAK"},
+      {"łódź", "*.LAY", -1, 12, "łódź.LAY"},
+      {"日本", "*.LAY", -1, 12, "日本.LAY"},
       // directories move the dialog and show the pattern; directory names are not cut
       {"sub", "*.LAY", 0, 0, "@/sub/*.LAY"},
       {"sub/", "*.MAK", 0, 0, "@/sub/*.MAK"},

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -46,6 +47,9 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   ASSERT_TRUE(platform::WriteFileAtomically(dir + "A.BIB",
                                             "MODELCOUNTER 2\nBITMAP impuls \"Impuls\"\nOUT 1 R2\n"
                                             "BITMAP add \"Addierer\"\nIN 1 L1\nIN 2 L3\nOUT 1 R2\n"));
+  std::string nine = "MODELCOUNTER 9\n";
+  for (int i = 0; i < 9; ++i) nine += "BITMAP p\nIN 1 L2\nOUT 1 R2\n";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "C.BIB", nine));
   platform::SetProgramDirectory(dir);
   INIT_MODELMAN();
   InstallModelManWindowHooks();
@@ -67,15 +71,18 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   auto* show = dlg->findChild<QPushButton*>("303");
   auto* blocks = dlg->findChild<QListWidget*>("301");
   ASSERT_TRUE(files && show && blocks);
-  ASSERT_EQ(files->count(), 1);
+  ASSERT_EQ(files->count(), 2);
   EXPECT_FALSE(show->isEnabled());
   files->setCurrentRow(0);
   EXPECT_TRUE(show->isEnabled());
   QTest::mouseClick(show, Qt::LeftButton);
   EXPECT_EQ(ModelMan().libraryName, "A.BIB");
   EXPECT_EQ(blocks->count(), 2);
-  EXPECT_EQ(blocks->width(), 356);
-  EXPECT_EQ(blocks->height(), 188);
+  // The inside holds four whole columns of 89 and two rows of 93; no scroll bar for two blocks.
+  EXPECT_EQ(blocks->viewport()->size(), QSize(356, 188));
+  EXPECT_FALSE(blocks->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(blocks->horizontalScrollBar()->isVisible());
+  const QSize twoBlocks = dlg->size();
 
   // The entries are drawn by the block module: a framed white cell per block.
   QImage shot = blocks->viewport()->grab().toImage();
@@ -97,6 +104,21 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   EXPECT_EQ(FieldText(m->info.ModelName), "ADD");
   FreePreparedModel(m, first);
 
+  // Nine blocks: a vertical scroll bar beside the same inside, the dialog wider by as much, and
+  // never a horizontal one; the entries run along the rows.
+  files->setCurrentRow(files->count() - 1);
+  QTest::mouseClick(show, Qt::LeftButton);
+  ASSERT_EQ(ModelMan().libraryName, "C.BIB");
+  ASSERT_EQ(blocks->count(), 9);
+  EXPECT_EQ(blocks->viewport()->size(), QSize(356, 188));
+  EXPECT_TRUE(blocks->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(blocks->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(dlg->width() - twoBlocks.width(), blocks->verticalScrollBar()->width());
+  EXPECT_EQ(dlg->height(), twoBlocks.height());
+  EXPECT_EQ(blocks->visualItemRect(blocks->item(3)).topLeft(), QPoint(267, 0));
+  EXPECT_EQ(blocks->visualItemRect(blocks->item(4)).topLeft(), QPoint(0, 93));
+  EXPECT_EQ(blocks->visualItemRect(blocks->item(3)).size(), QSize(89, 93));
+
   ENABLEMODELINSERTBOX(false);
   EXPECT_FALSE(dlg->isEnabled());
   ENABLEMODELINSERTBOX(true);
@@ -108,7 +130,7 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   EXPECT_FALSE(dlg->isVisible());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
-  EXPECT_EQ(ModelMan().libraryName, "A.BIB");  // the library stays loaded
+  EXPECT_EQ(ModelMan().libraryName, "C.BIB");  // the library stays loaded
 
   platform::RemoveMessageFilter(filter);
   platform::DestroyWindow(main);

@@ -478,4 +478,36 @@ TEST_F(BuildTest, ABlockWithoutBlockCodeFailsEveryBuildAndIsNamed) {
   ::rmdir(sub.c_str());
 }
 
+// The program's CSV when it is built with a set (.L05) in which PT1 has the sampling text `abtast`.
+std::string RunWithSampling(const std::string& base, const char* abtast, int (*make)(const std::vector<std::string>&)) {
+  char comment[PARCOMMENT_LEN];
+  ParTable pars;
+  auto bytes = platform::ReadWholeFile(base + ".LPR");
+  if (!bytes || DecodeParFile(*bytes, comment, pars) != 0) return "cannot read the set";
+  SetParField(pars.entries[3].AbtastText, PARABTAST_LEN, abtast);
+  if (!platform::WriteFileAtomically(base + ".L05", EncodeParFile(comment, pars))) return "cannot write the set";
+  platform::DeleteFile(base + ".EXE");
+  if (make({"Sim=" + base, "ParFileExt=.L05", "/F", "dosexe.nmk"}) != 0) return "not built";
+  platform::StartOptions opt;
+  opt.outputFile = base + ".csv";
+  platform::DeleteFile(opt.outputFile);
+  platform::ProgramId id = platform::StartProgram(base + ".EXE", {"ALLE.EXE", "1", "0.01"}, opt);
+  int status = id ? platform::WaitProgram(id) : -1;
+  std::string csv = platform::ReadWholeFile(opt.outputFile).value_or("");
+  for (const char* ext : {".L05", ".EXE", ".csv"}) platform::DeleteFile(base + ext);
+  return status == 0 ? csv : "exit status " + std::to_string(status);
+}
+
+// A sampling multiple below 1 in a set compiled into a build counts as 1, as in the simulator;
+// it never reaches the step's divisibility test.
+TEST_F(BuildTest, ASamplingMultipleBelowOneCountsAsOne) {
+  std::string once = RunWithSampling(dir + kName, "1", Make);
+  ASSERT_GT(once.size(), 100u) << once;
+  for (const char* abtast : {"0", "-3", "x"}) {
+    SCOPED_TRACE(abtast);
+    std::string got = RunWithSampling(dir + kName, abtast, Make);
+    EXPECT_TRUE(got == once) << got.substr(0, 200);
+  }
+}
+
 }  // namespace

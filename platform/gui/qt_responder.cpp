@@ -1,4 +1,5 @@
 #include "platform/gui/qt_responder.h"
+#include "platform/picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -35,6 +38,65 @@ QString WithoutMnemonic(const QString& text) {
     out += text[i];
   }
   return out;
+}
+
+// Whether a text marks a mnemonic letter ("&x", not "&&").
+bool HasMnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == QLatin1Char('&')) {
+      if (text[i + 1] != QLatin1Char('&')) return true;
+      ++i;
+    }
+  return false;
+}
+
+// What a static shows: its mnemonic underlined when it has a control to lead to, else the plain
+// text; blanks in front take the room of a digit, so a number formatted into places ("%5d")
+// keeps its places in the proportional dialog font.
+QString StaticShown(const QString& text, bool mnemonic) {
+  QString out = mnemonic ? text : WithoutMnemonic(text);
+  for (qsizetype i = 0; i < out.size() && out[i] == QLatin1Char(' '); ++i) out[i] = QChar(0x2007);
+  return out;
+}
+
+// A group box whose title mnemonic leads to the control after it, as a static's does.
+class MnemonicGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  QPointer<QWidget> next;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut && next) {
+      next->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
+    return QGroupBox::event(e);
+  }
+};
+
+// A list drawn in whole columns: its entries stand in rows of as many columns as its inside
+// holds, placed here rather than by the view's own flow, which wants one pixel more than the
+// columns take before it starts a row's last column.
+class ColumnList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  void placeEntries(QSize inside, QSize entry) {
+    if (entry.width() <= 0 || entry.height() <= 0) return;
+    const int columns = std::max(1, inside.width() / entry.width());
+    for (int i = 0; i < count(); ++i)
+      setPositionForIndex(QPoint((i % columns) * entry.width(), (i / columns) * entry.height()), model()->index(i, 0));
+  }
+};
+
+// The outer size of a list drawn in columns around an inside of `inside`: frame, and a vertical
+// scroll bar when the entries take more rows than the inside shows. Never a horizontal one.
+QSize ListOuterSize(QListWidget* l, QSize inside, QSize entry) {
+  const int frame = l->frameWidth();
+  const int columns = entry.width() > 0 ? std::max(1, inside.width() / entry.width()) : 1;
+  const int rows = (l->count() + columns - 1) / columns;
+  const bool scrolls = entry.height() > 0 && rows * entry.height() > inside.height();
+  l->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int bar = scrolls ? l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) : 0;
+  return QSize(inside.width() + 2 * frame + bar, inside.height() + 2 * frame);
 }
 
 QMessageBox::Icon IconOf(unsigned style) {
@@ -98,17 +160,42 @@ class DescribedDialog : public QDialog {
     if (syncing_ || detached_) return;
     syncing_ = true;
     int pw, ph;
-    if (model_.pixelSize(pw, ph) && (width() != pw || height() != ph)) setFixedSize(pw, ph);
+    // Lists sized by their inside grow the dialog by their frame and scroll bar.
+    QSize extra(0, 0);
+    for (QListWidget* lw : findChildren<QListWidget*>()) {
+      bool ok = false;
+      int id = lw->objectName().toInt(&ok);
+      int iw, ih;
+      const DialogItem* item = ok ? model_.description().item(id) : nullptr;
+      if (!item || item->columns <= 1 || !model_.itemPixelSize(id, pw, ph)) continue;
+      if (!model_.listItemSize(id, iw, ih)) iw = ih = 0;
+      const std::vector<std::string>* items = model_.listItemsIfAny(id);
+      int n = items ? static_cast<int>(items->size()) : 0;
+      bool same = lw->count() == n;
+      for (int i = 0; same && i < n; ++i) same = lw->item(i)->text().toStdString() == (*items)[static_cast<size_t>(i)];
+      if (!same) {
+        lw->clear();
+        for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
+      }
+      QSize outer = ListOuterSize(lw, QSize(pw, ph), QSize(iw, ih));
+      if (lw->size() != outer) lw->resize(outer);
+      if (auto* cl = dynamic_cast<ColumnList*>(lw)) cl->placeEntries(QSize(pw, ph), QSize(iw, ih));
+      extra = extra.expandedTo(outer - QSize(pw, ph));
+    }
+    if (model_.pixelSize(pw, ph) && (width() != pw + extra.width() || height() != ph + extra.height()))
+      setFixedSize(pw + extra.width(), ph + extra.height());
     for (QWidget* w : findChildren<QWidget*>()) {
       bool ok = false;
       int id = w->objectName().toInt(&ok);
       if (!ok) continue;
       w->setEnabled(model_.enabled(id));
-      if (model_.itemPixelSize(id, pw, ph) && (w->width() != pw || w->height() != ph)) w->resize(pw, ph);
+      const DialogItem* item = model_.description().item(id);
+      const bool insideSized = item && item->cls == ItemClass::ListBox && item->columns > 1;
+      if (!insideSized && model_.itemPixelSize(id, pw, ph) && (w->width() != pw || w->height() != ph)) w->resize(pw, ph);
       std::string text = model_.itemText(id);
       QString qt = QString::fromStdString(text);
       if (auto* l = qobject_cast<QLabel*>(w)) {
-        QString shown = WithoutMnemonic(qt);
+        QString shown = StaticShown(qt, l->buddy() != nullptr);
         if (l->text() != shown) l->setText(shown);
       } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != qt) e->setText(qt);
@@ -119,7 +206,8 @@ class DescribedDialog : public QDialog {
         b->setChecked(model_.checked(id));
       } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
         int iw, ih;
-        if (model_.listItemSize(id, iw, ih) && lw->gridSize() != QSize(iw, ih)) lw->setGridSize(QSize(iw, ih));
+        if (!dynamic_cast<ColumnList*>(lw) && model_.listItemSize(id, iw, ih) && lw->gridSize() != QSize(iw, ih))
+          lw->setGridSize(QSize(iw, ih));
         const std::vector<std::string>* items = model_.listItemsIfAny(id);
         int n = items ? static_cast<int>(items->size()) : 0;
         bool same = lw->count() == n;
@@ -246,6 +334,21 @@ class ModelessKeys : public QObject {
   }
 };
 
+// Keeps the dialog's focus on a control other than an edit when the user moves it there.
+class FocusTracker : public QObject {
+ public:
+  FocusTracker(ModalDialog& model, DescribedDialog* dlg, int id) : QObject(dlg), model_(model), dlg_(dlg), id_(id) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && !dlg_->detached() && !dlg_->syncing()) model_.setFocus(id_);
+    return false;
+  }
+
+ private:
+  ModalDialog& model_;
+  DescribedDialog* dlg_;
+  int id_;
+};
+
 // Reports the loss and the gain of focus of an edit to the dialog.
 class FocusWatcher : public QObject {
  public:
@@ -253,6 +356,12 @@ class FocusWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (dlg_->detached()) return false;
     if (e->type() == QEvent::FocusOut) {
+      // Where the focus goes is the dialog's focus from now on, so showing the dialog's state
+      // does not pull the focus back into the field being left.
+      QWidget* next = QApplication::focusWidget();
+      bool ok = false;
+      int nextId = next && dlg_->isAncestorOf(next) ? next->objectName().toInt(&ok) : 0;
+      if (ok && nextId != id_) model_.setFocus(nextId);
       model_.focusLost(id_);
       dlg_->sync();
     } else if (e->type() == QEvent::FocusIn) {
@@ -300,7 +409,9 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
   font.setPointSize(d.fontSize > 0 ? d.fontSize : 8);
   dlg->setFont(font);
   dlg->setFixedSize(DialogUnitsToPixelsX(d.cx), DialogUnitsToPixelsY(d.cy));
+  std::vector<QWidget*> made;  // the widget of every item, in the description's order
   for (const DialogItem& it : d.items) {
+    made.push_back(nullptr);
     QWidget* w = nullptr;
     QString text = QString::fromStdString(it.text);
     int id = it.id;
@@ -320,7 +431,7 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
       case ItemClass::Static:
       case ItemClass::StaticCenter:
       case ItemClass::StaticRight: {
-        auto* l = new QLabel(WithoutMnemonic(text), dlg);
+        auto* l = new QLabel(StaticShown(text, false), dlg);
         l->setAlignment(it.cls == ItemClass::StaticCenter  ? Qt::AlignHCenter | Qt::AlignTop
                         : it.cls == ItemClass::StaticRight ? Qt::AlignRight | Qt::AlignTop
                                                            : Qt::AlignLeft | Qt::AlignTop);
@@ -329,12 +440,20 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
         break;
       }
       case ItemClass::Icon: {
+        // The picture the item names ("Icon", the program's), else the program's window icon.
         auto* l = new QLabel(dlg);
-        l->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        QPixmap pixmap;
+        if (PictureResourceExists(it.text)) {
+          std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(it.text), DestroyPicture);
+          if (pic) pixmap = QPixmap::fromImage(pic->image());
+        }
+        if (pixmap.isNull()) pixmap = QApplication::windowIcon().pixmap(32, 32);
+        const int side = std::min(DialogUnitsToPixelsX(it.cx), DialogUnitsToPixelsY(it.cy));
+        if (!pixmap.isNull()) l->setPixmap(pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         w = l;
         break;
       }
-      case ItemClass::GroupBox: w = new QGroupBox(text, dlg); break;
+      case ItemClass::GroupBox: w = new MnemonicGroupBox(HasMnemonic(text) ? text : WithoutMnemonic(text), dlg); break;
       case ItemClass::CheckBox: {
         auto* c = new QCheckBox(text, dlg);
         if (it.textLeft) c->setLayoutDirection(Qt::RightToLeft);
@@ -403,18 +522,21 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
         break;
       }
       case ItemClass::ListBox: {
-        auto* l = new QListWidget(dlg);
+        auto* l = it.columns > 1 ? new ColumnList(dlg) : new QListWidget(dlg);
         if (it.ownerDrawn || it.columns > 1) {
           l->setItemDelegate(new OwnerDrawDelegate(dlg, id, l));
           l->setUniformItemSizes(true);
         }
         if (it.columns > 1) {
-          // Entries fill a column from the top, then the next one; the list scrolls sideways.
-          l->setFlow(QListView::TopToBottom);
-          l->setWrapping(true);
-          l->setResizeMode(QListView::Adjust);
+          // Entries fill a row of columns, then the next row; the list scrolls up and down, never
+          // sideways, so every column is shown whole.
+          l->setViewMode(QListView::IconMode);
+          l->setMovement(QListView::Free);  // placed by ColumnList; nothing can be dragged
+          l->setDragEnabled(false);
+          l->setDragDropMode(QAbstractItemView::NoDragDrop);
+          l->setResizeMode(QListView::Fixed);
           l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-          l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+          l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         }
         // The selection, not the current row: a list that gets the focus marks its first entry
         // current without anybody having picked it.
@@ -435,9 +557,32 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
       }
     }
     if (!w) continue;
+    made.back() = w;
     if (id >= 0) w->setObjectName(QString::number(id));
     w->setGeometry(DialogUnitsToPixelsX(it.x), DialogUnitsToPixelsY(it.y), DialogUnitsToPixelsX(it.cx),
                    DialogUnitsToPixelsY(it.cy));
+    // Every control reports the focus it gets, so the dialog's focus follows the user's moves
+    // (Tab, a click, a mnemonic) and the next update does not take it back.
+    if (id >= 0 && it.cls != ItemClass::Edit && w->focusPolicy() != Qt::NoFocus)
+      w->installEventFilter(new FocusTracker(dialog, dlg, id));
+  }
+  // A static's or group box's mnemonic (Alt+letter) moves the focus to the next control that can
+  // take it, as the system's dialogs do; the letter is shown underlined.
+  for (size_t i = 0; i < d.items.size(); ++i) {
+    const DialogItem& it = d.items[i];
+    const bool label = it.cls == ItemClass::Static || it.cls == ItemClass::StaticCenter ||
+                       it.cls == ItemClass::StaticRight;
+    if (!made[i] || !(label || it.cls == ItemClass::GroupBox) || !HasMnemonic(QString::fromStdString(it.text))) continue;
+    QWidget* next = nullptr;
+    for (size_t j = i + 1; j < d.items.size() && !next; ++j)
+      if (made[j] && made[j]->focusPolicy() != Qt::NoFocus) next = made[j];
+    if (!next) continue;
+    if (auto* l = qobject_cast<QLabel*>(made[i])) {
+      l->setBuddy(next);
+      l->setText(StaticShown(QString::fromStdString(it.text), true));
+    } else if (auto* g = dynamic_cast<MnemonicGroupBox*>(made[i])) {
+      g->next = next;
+    }
   }
   if (d.centred) {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -489,6 +634,10 @@ int QtResponder::runModal(ModalDialog& dialog) {
   int result = dialog.ended() ? dialog.result() : 0;
   delete q;
   return result;
+}
+
+void ProcessPendingMessages() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 }  // namespace platform

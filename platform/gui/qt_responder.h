@@ -30,5 +30,8 @@ WindowHandle ShowModeless(ModalDialog& dialog, WindowHandle owner);
 void CloseModeless(WindowHandle window);
 // Shows or takes away the wait cursor.
 void SetWaitCursor(bool on);
+// Handles every message that is waiting (paint, input, timers) and returns without waiting for
+// more: what keeps the windows alive while a long operation runs.
+void ProcessPendingMessages();
 
 }  // namespace platform

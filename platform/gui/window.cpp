@@ -1,8 +1,10 @@
 #include "platform/gui/window.h"
+#include "platform/picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -427,6 +430,13 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
 bool IsWindowClassRegistered(const std::string& name) { return Classes().count(name) != 0; }
 void UnregisterAllWindowClasses() { Classes().clear(); }
 
+// An icon from a picture resource; a null icon when there is no such picture.
+static QIcon PictureIcon(const std::string& name) {
+  if (name.empty() || !PictureResourceExists(name)) return QIcon();
+  std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(name), DestroyPicture);
+  return pic ? QIcon(QPixmap::fromImage(pic->image())) : QIcon();
+}
+
 WindowHandle CreateWindow(const std::string& className, const std::string& title, unsigned style, int x, int y,
                           int width, int height, WindowHandle parent, int id) {
   InstallKeyFilter();
@@ -443,7 +453,14 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
   auto* w = new SysWindow(it->second, style, id, parentClient);
   w->setObjectName(QString::fromStdString(title.empty() ? className : title));
   w->setWindowTitle(QString::fromStdString(title));
-  if (!(style & STYLE_CHILD)) w->setWindowFlag(Qt::Window, true);
+  if (!(style & STYLE_CHILD)) {
+    w->setWindowFlag(Qt::Window, true);
+    // The class's icon is the window's, and the program's for the windows that have none.
+    if (QIcon icon = PictureIcon(it->second.icon); !icon.isNull()) {
+      w->setWindowIcon(icon);
+      QApplication::setWindowIcon(icon);
+    }
+  }
   if (x != USE_DEFAULT && width != USE_DEFAULT) w->setGeometry(x, y, width, height);
   else if (width != USE_DEFAULT) w->resize(width, height);
   if (w->send(Msg::Create, 0, 0) == -1) {

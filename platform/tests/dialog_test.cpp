@@ -57,11 +57,26 @@ TEST(ModalDialogModel, UnhandledCancelAndEscapeEndWithZero) {
   EXPECT_FALSE(b.ended());
 }
 
-TEST(ModalDialogModel, TextLimitCutsTypedText) {
+TEST(ModalDialogModel, TextLimitCutsTypedTextByCharacters) {
   ModalDialog d(SearchLike(), nullptr);
   d.setTextLimit(951, 3);
   d.typeText(951, "12345");
   EXPECT_EQ(d.itemText(951), "123");
+  // The limit counts characters, and what the stored code page cannot hold is not taken.
+  struct Case {
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"äöüß", "äöü"}, {"a€b€", "a€b"}, {"日ä本x", "äx"}, {"ab", "ab"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    d.typeText(951, c.typed);
+    EXPECT_EQ(d.itemText(951), c.kept);
+  }
+  d.setTextLimit(951, 200);
+  std::string many;
+  for (int i = 0; i < 250; ++i) many += "ä";
+  d.typeText(951, many);
+  EXPECT_EQ(d.itemText(951), many.substr(0, 400));
   d.listItems(951) = {"a", "b"};
   d.setListSelection(951, 5);
   EXPECT_EQ(d.listSelection(951), -1);

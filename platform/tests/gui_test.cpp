@@ -1,5 +1,7 @@
 // The Qt front end of boxes and dialogs, driven through real widgets.
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
@@ -185,5 +188,89 @@ TEST(QtMessageBoxes, LettersAnswerAndButtonsStandInGermanOrder) {
     } else {
       EXPECT_EQ(order.join(",").toStdString(), "&Ja,&Nein");
     }
+  }
+}
+
+namespace {
+// The rightmost column of a widget's picture that holds dark ink, -1 for none.
+int LastInkColumn(QWidget* w) {
+  QImage img = w->grab().toImage();
+  for (int x = img.width() - 1; x >= 0; --x)
+    for (int y = 0; y < img.height(); ++y)
+      if (qGray(img.pixel(x, y)) < 128) return x;
+  return -1;
+}
+}  // namespace
+
+TEST(QtDialogs, NumbersFormattedIntoPlacesKeepTheirPlaces) {
+  // "%5d": the blanks before a short number take the room of digits, so the number ends where a
+  // five-digit one ends, as in the fixed places the format asks for.
+  EnsureGuiApplication(g_argc, g_argv);
+  DialogDescription d = Described();
+  d.items.push_back({ItemClass::Static, 902, "   42", 4, 18, 40, 10});
+  d.items.push_back({ItemClass::Static, 903, "12342", 4, 30, 40, 10});
+  ModalDialog model(d, nullptr);
+  std::unique_ptr<QDialog> dlg(BuildDialog(model, nullptr));
+  model.initialize();
+  dlg->show();
+  QWidget* padded = dlg->findChild<QWidget*>("902");
+  QWidget* full = dlg->findChild<QWidget*>("903");
+  ASSERT_NE(padded, nullptr);
+  ASSERT_NE(full, nullptr);
+  EXPECT_GT(LastInkColumn(full), 10);
+  EXPECT_EQ(LastInkColumn(padded), LastInkColumn(full));
+}
+
+TEST(QtDialogs, MnemonicsOfStaticsAreUnderlinedAndLeadToTheNextControl) {
+  EnsureGuiApplication(g_argc, g_argv);
+  DialogDescription d;
+  d.name = "350";
+  d.caption = "Datei...";
+  d.cx = 236;
+  d.cy = 134;
+  d.items = {{ItemClass::Static, -1, "Datei&name:", 6, 6, 44, 10},
+             {ItemClass::Edit, 351, "", 52, 4, 124, 12},
+             {ItemClass::Static, -1, "&Dateien:", 6, 32, 64, 10},
+             {ItemClass::ListBox, 353, "", 6, 42, 80, 86},
+             {ItemClass::Static, -1, "Dateiname:", 92, 6, 44, 10},
+             {ItemClass::DefButton, 1, "OK", 182, 4, 48, 14},
+             {ItemClass::GroupBox, -1, "Datei&format:", 182, 62, 48, 40},
+             {ItemClass::RadioButton, 356, "LAYOUT", 186, 72, 40, 12}};
+  ModalDialog model(d, nullptr);
+  std::unique_ptr<QDialog> dlg(BuildDialog(model, nullptr));
+  model.initialize();
+  dlg->show();
+  dlg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  // "Datei&name:" shows the same letters as "Dateiname:" and an underline below the n.
+  QList<QLabel*> labels = dlg->findChildren<QLabel*>();
+  QLabel *marked = nullptr, *plain = nullptr;
+  for (QLabel* l : labels) {
+    if (l->geometry().topLeft() == QPoint(DialogUnitsToPixelsX(6), DialogUnitsToPixelsY(6))) marked = l;
+    if (l->geometry().topLeft() == QPoint(DialogUnitsToPixelsX(92), DialogUnitsToPixelsY(6))) plain = l;
+  }
+  ASSERT_TRUE(marked && plain);
+  QImage a = marked->grab().toImage(), b = plain->grab().toImage();
+  int more = 0, fewer = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      bool inkA = qGray(a.pixel(x, y)) < 128, inkB = qGray(b.pixel(x, y)) < 128;
+      more += inkA && !inkB;
+      fewer += inkB && !inkA;
+    }
+  EXPECT_GE(more, 3);  // the underline
+  EXPECT_EQ(fewer, 0);  // no "&" drawn, the letters where they were
+  // Alt+letter moves the focus to the control after the text, and the dialog knows it.
+  struct Case {
+    Qt::Key key;
+    int focus;
+  } cases[] = {{Qt::Key_D, 353}, {Qt::Key_N, 351}, {Qt::Key_F, 356}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    QTest::keyClick(dlg->windowHandle(), c.key, Qt::AltModifier);
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->objectName(), QString::number(c.focus));
+    EXPECT_EQ(model.focus(), c.focus);
   }
 }

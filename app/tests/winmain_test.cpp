@@ -665,3 +665,43 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   ::rmdir(dir.c_str());
   ClearCommandOperations();
 }
+
+#include <fstream>
+
+#include "platform/testsupport/gui_app.h"
+#include "resources/commands.h"
+#include "translator/buildctl.h"
+
+// A build from the menu command: the program goes on at once, and when the make tool has ended
+// the title says the product was made, the run is collected, and the product lies beside the
+// layout.
+TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-build-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(WriteFileAtomically(dir + "REGELK.LAY", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ProgramId run = LastMakeProgram();
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL wird erzeugt ...");
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  REGELK.DLL wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "REGELK.DLL"));
+  std::ifstream stat("/proc/" + std::to_string(run) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_EQ(state.find(") Z"), std::string::npos) << "collected: " << state;
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}

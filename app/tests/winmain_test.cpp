@@ -1,6 +1,7 @@
 // Start-up of the real windows under the offscreen platform.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -438,6 +439,23 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   // Without help mode the same click scrolls.
   QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 30));
   EXPECT_GT(PaintMod().originY, before);
+  // F1 inside the open file menu on "Speichern unter...": that item's topic, nothing saved.
+  QMenu* file = nullptr;
+  for (QMenu* m : main->findChildren<QMenu*>())
+    if (m->title() == "&Datei") file = m;
+  ASSERT_NE(file, nullptr);
+  file->popup(main->mapToGlobal(QPoint(10, 30)));
+  QAction* saveAs = nullptr;
+  for (QAction* a : file->actions())
+    if (a->objectName() == "1003") saveAs = a;
+  ASSERT_NE(saveAs, nullptr);
+  file->setActiveAction(saveAs);
+  HelpMod().lastTopic = 0;
+  QTest::keyClick(file, Qt::Key_F1);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(HelpMod().lastTopic, 103);
+  EXPECT_EQ(HILFEAKTIV(), 0);
+  EXPECT_FALSE(file->isVisible());
   // Escape leaves help mode.
   QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
   QTest::keyClick(main, Qt::Key_Escape);

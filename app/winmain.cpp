@@ -155,6 +155,11 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
     case Msg::NcLButtonDown:
       if (FENSTERHILFE(window, static_cast<int>(w))) return 0;
       return DefaultWindowProc(window, msg, w, l);
+    case Msg::MenuHelp:
+      // F1 in an open menu: the highlighted item's command comes next and opens its topic.
+      HILFESETZEN(1);
+      SETZEHILFSCURSOR();
+      return 0;
     case Msg::KeyDown:
       if (static_cast<int>(w) == KEY_F1) {
         HILFESETZEN(1);

@@ -1,6 +1,7 @@
 // Start-up of the real windows under the offscreen platform.
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -438,6 +439,23 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   // Without help mode the same click scrolls.
   QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 30));
   EXPECT_GT(PaintMod().originY, before);
+  // F1 inside the open file menu on "Speichern unter...": that item's topic, nothing saved.
+  QMenu* file = nullptr;
+  for (QMenu* m : main->findChildren<QMenu*>())
+    if (m->title() == "&Datei") file = m;
+  ASSERT_NE(file, nullptr);
+  file->popup(main->mapToGlobal(QPoint(10, 30)));
+  QAction* saveAs = nullptr;
+  for (QAction* a : file->actions())
+    if (a->objectName() == "1003") saveAs = a;
+  ASSERT_NE(saveAs, nullptr);
+  file->setActiveAction(saveAs);
+  HelpMod().lastTopic = 0;
+  QTest::keyClick(file, Qt::Key_F1);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(HelpMod().lastTopic, 103);
+  EXPECT_EQ(HILFEAKTIV(), 0);
+  EXPECT_FALSE(file->isVisible());
   // Escape leaves help mode.
   QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
   QTest::keyClick(main, Qt::Key_Escape);
@@ -658,6 +676,46 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   ButtonMod().actions[BUTTON_PARAMETER]();
   std::string want = "Formular : " + std::string(FieldText(block->info.ModelName));
   EXPECT_EQ(captions, (std::vector<std::string>{want, want}));
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
+#include <fstream>
+
+#include "platform/testsupport/gui_app.h"
+#include "resources/commands.h"
+#include "translator/buildctl.h"
+
+// A build from the menu command: the program goes on at once, and when the make tool has ended
+// the title says the product was made, the run is collected, and the product lies beside the
+// layout.
+TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-build-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(WriteFileAtomically(dir + "REGELK.LAY", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ProgramId run = LastMakeProgram();
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL wird erzeugt ...");
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  REGELK.DLL wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "REGELK.DLL"));
+  std::ifstream stat("/proc/" + std::to_string(run) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_EQ(state.find(") Z"), std::string::npos) << "collected: " << state;
   EXPECT_TRUE(responder.boxes.empty());
 
   QUERYFREEPARTAB();

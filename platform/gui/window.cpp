@@ -733,6 +733,33 @@ int ScreenHeight() {
   return s ? s->geometry().height() : 0;
 }
 
+namespace {
+// F1 inside an open menu: the window hears of it, then the highlighted item is chosen as if Enter
+// had been pressed, so its command arrives while the window's help mode is on.
+class MenuHelpFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
+    auto* menu = qobject_cast<QMenu*>(obj);
+    if (!menu) return false;
+    SysWindow* owner = nullptr;
+    for (QWidget* w = menu->parentWidget(); w && !owner; w = w->parentWidget()) owner = dynamic_cast<SysWindow*>(w);
+    if (!owner) return false;
+    QPointer<QAction> chosen = menu->activeAction();
+    owner->send(Msg::MenuHelp, 0, 0);
+    if (chosen && chosen->isEnabled() && !chosen->isSeparator()) {
+      menu->hide();
+      chosen->trigger();
+    }
+    return true;
+  }
+};
+QObject* MenuHelpKey() {
+  static MenuHelpFilter* filter = new MenuHelpFilter;
+  return filter;
+}
+}  // namespace
+
 void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups) {
   auto* sys = AsSys(window);
   if (!sys) return;
@@ -751,6 +778,7 @@ void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups
       bar = right;
     }
     QMenu* menu = bar->addMenu(QString::fromStdString(p.text));
+    menu->installEventFilter(MenuHelpKey());
     QPointer<SysWindow> guard(sys);
     QObject::connect(menu, &QMenu::aboutToShow, sys, [guard]() {
       if (guard) guard->send(Msg::InitMenu, 0, 0);

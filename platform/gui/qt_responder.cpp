@@ -20,9 +20,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -482,14 +485,30 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
           e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           QObject::connect(e, &QPlainTextEdit::textChanged, dlg, [&dialog, e, id]() {
-            dialog.typeText(id, e->toPlainText().toStdString());
+            const QString typed = e->toPlainText();
+            dialog.typeText(id, typed.toStdString());
+            // The dialog kept what fits (the limit, the stored code page): show exactly that,
+            // the cursor where the refused characters would have gone.
+            const QString kept = QString::fromStdString(dialog.itemText(id));
+            if (kept == typed) return;
+            int pos = e->textCursor().position() - static_cast<int>(typed.size() - kept.size());
+            QSignalBlocker quiet(e);
+            e->setPlainText(kept);
+            QTextCursor c = e->textCursor();
+            c.setPosition(std::clamp(pos, 0, static_cast<int>(kept.size())));
+            e->setTextCursor(c);
           });
           w = e;
         } else {
           auto* e = new QLineEdit(text, dlg);
           if (it.rightAligned) e->setAlignment(Qt::AlignRight);
-          QObject::connect(e, &QLineEdit::textEdited, dlg, [&dialog, id](const QString& t) {
+          QObject::connect(e, &QLineEdit::textEdited, dlg, [&dialog, e, id](const QString& t) {
             dialog.typeText(id, t.toStdString());
+            const QString kept = QString::fromStdString(dialog.itemText(id));
+            if (kept == t) return;
+            int pos = e->cursorPosition() - static_cast<int>(t.size() - kept.size());
+            e->setText(kept);
+            e->setCursorPosition(std::clamp(pos, 0, static_cast<int>(kept.size())));
           });
           w = e;
         }

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "messages/errorproc.h"
 #include "platform/files.h"
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
   g_responder = &responder;
   platform::SetResponder(&responder);
   inv.boxesShown = BoxesShown;
+  // The editor's messages reach standard error as every other message does.
+  EditorHooks editor;
+  editor.message = [](uint16_t kind) {
+    ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+  };
+  SetEditorHooks(editor);
 
   for (const cli::Command& c : cli::Commands()) {
     if (name == c.name) {

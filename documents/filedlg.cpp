@@ -14,7 +14,12 @@ using platform::DialogItem;
 using platform::ItemClass;
 using platform::ModalDialog;
 
-ShowMakroInfoHook SHOWINFOABOUTMAKROFILE = nullptr;
+namespace {
+FileDialogHooks g_hooks;
+}  // namespace
+
+void SetFileDialogHooks(const FileDialogHooks& hooks) { g_hooks = hooks; }
+const FileDialogHooks& FileDialogHooksInUse() { return g_hooks; }
 
 namespace {
 
@@ -311,7 +316,7 @@ void OnInfo(ModalDialog& dialog) {
   int r = 0, error = 0;
   if (!ResolveNameField(dialog, text, r, error)) return;
   if (r == 1) {
-    if (SHOWINFOABOUTMAKROFILE) SHOWINFOABOUTMAKROFILE(dialog.owner(), text);
+    if (g_hooks.showInfoAboutMakroFile) g_hooks.showInfoAboutMakroFile(dialog.owner(), text);
   } else if (r == 2) {
     ShowError(dialog, platform::SYSERR_FILE_NOT_FOUND, text);
   } else if (r < 0) {

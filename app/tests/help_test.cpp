@@ -18,13 +18,15 @@ class HelpMode : public ::testing::Test {
  protected:
   void SetUp() override {
     g_shown = Shown{};
-    HelpMod().viewer.showTopic = [](const std::string&, int t) { g_shown.topics.push_back(t); };
-    HelpMod().viewer.showKeyword = [](const std::string&, const std::string& k) { g_shown.keywords.push_back(k); };
-    HelpMod().viewer.helpCursor = [](bool on) { g_shown.cursor.push_back(on); };
-    HelpMod().viewer.close = [] { ++g_shown.closed; };
+    HelpViewerHooks viewer;
+    viewer.showTopic = [](const std::string&, int t) { g_shown.topics.push_back(t); };
+    viewer.showKeyword = [](const std::string&, const std::string& k) { g_shown.keywords.push_back(k); };
+    viewer.helpCursor = [](bool on) { g_shown.cursor.push_back(on); };
+    viewer.close = [] { ++g_shown.closed; };
+    SetHelpViewerHooks(viewer);
     INIT_HELPMOD();
   }
-  void TearDown() override { HelpMod().viewer = HelpViewerHooks{}; }
+  void TearDown() override { SetHelpViewerHooks(HelpViewerHooks{}); }
 };
 }  // namespace
 

@@ -31,11 +31,20 @@ int g_argc = 1;
 char g_arg0[] = "winmain_test";
 char* g_argv[] = {g_arg0, nullptr};
 
+// Replaces one hook of the frame, keeping the others as the program's wiring set them.
+template <class F, class V>
+void SetAppHook(F AppHooks::*field, V value) {
+  AppHooks hooks = AppHooksInUse();
+  hooks.*field = value;
+  SetAppHooks(hooks);
+}
+
 class StartedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureGuiApplication(g_argc, g_argv);
     App() = AppState{};
+    SetAppHooks(AppHooks{});
     UnregisterAllWindowClasses();
     responder.onDialog([this](ModalDialog& d) {
       aboutShownBeforeColumn = App().hWndButtons == nullptr;
@@ -172,17 +181,17 @@ TEST_F(StartedProgram, ClosingTheMainWindowEndsTheLoopWithZero) {
 }
 
 TEST_F(StartedProgram, ARefusingDocumentManagerKeepsTheProgramOpen) {
-  App().fileExit = [] { return 1; };
+  SetAppHook(&AppHooks::fileExit, [] { return 1; });
   WidgetOf(App().hWndMain)->close();
   QApplication::processEvents();
   EXPECT_TRUE(IsWindow(App().hWndMain));
   EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 0);
-  App().fileExit = nullptr;
+  SetAppHook(&AppHooks::fileExit, nullptr);
   EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 1);
 }
 
 TEST_F(StartedProgram, RealModeShowsMessage324AndClosesBeforeTheLoopWorks) {
-  App().readModeFlags = [] { return uint32_t{0}; };
+  SetAppHook(&AppHooks::readModeFlags, [] { return uint32_t{0}; });
   InitModules(App().hWndMain);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 324");
@@ -244,10 +253,10 @@ TEST_F(StartedProgram, AcceleratorsActOnlyWhileTheirItemIsEnabled) {
 TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
   ClearCommandOperations();
   RegisterFrameCommands();
-  App().fileExit = [] { return 1; };  // the user cancels
+  SetAppHook(&AppHooks::fileExit, [] { return 1; });  // the user cancels
   SendMessage(App().hWndMain, Msg::Command, 1010, 0);
   EXPECT_TRUE(IsWindow(App().hWndMain));
-  App().fileExit = nullptr;
+  SetAppHook(&AppHooks::fileExit, nullptr);
   QTimer::singleShot(0, [] { SendMessage(App().hWndMain, Msg::Command, 1010, 0); });
   EXPECT_EQ(RunMessageLoop(), 0);
   ClearCommandOperations();
@@ -281,6 +290,7 @@ TEST(StartupFailure, EndsWithANonZeroCodeAndOneLine) {
   EnsureGuiApplication(g_argc, g_argv);
   UnregisterAllWindowClasses();
   App() = AppState{};
+  SetAppHooks(AppHooks{});
   // Another class already holds the drawing window's name: registration fails.
   ASSERT_TRUE(RegisterWindowClass({"pchild", 0, DefaultWindowProc, 0xFFFFFF, "", ""}));
   testing::internal::CaptureStderr();
@@ -673,7 +683,7 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   // The parametrisation ended the edit function; the block is selected again for the button.
   ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
   responder.onDialog(formOk);
-  ButtonMod().actions[BUTTON_PARAMETER]();
+  ButtonHooksInUse().actions[BUTTON_PARAMETER]();
   std::string want = "Formular : " + std::string(FieldText(block->info.ModelName));
   EXPECT_EQ(captions, (std::vector<std::string>{want, want}));
   EXPECT_TRUE(responder.boxes.empty());

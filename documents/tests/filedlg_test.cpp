@@ -380,8 +380,8 @@ std::string g_infoPath;
 void RecordInfo(platform::WindowHandle, const std::string& path) { g_infoPath = path; }
 
 TEST_F(FileDialogTest, InfoShowsAnExistingMacroAndReportsTheRest) {
-  ShowMakroInfoHook previous = SHOWINFOABOUTMAKROFILE;
-  SHOWINFOABOUTMAKROFILE = RecordInfo;
+  const FileDialogHooks previous = FileDialogHooksInUse();
+  SetFileDialogHooks({RecordInfo});
   g_infoPath.clear();
   platform::ScriptedResponder responder;
   responder.onDialog([&](ModalDialog& d) {
@@ -400,7 +400,7 @@ TEST_F(FileDialogTest, InfoShowsAnExistingMacroAndReportsTheRest) {
   });
   std::string result;
   GETFILEPATH(nullptr, result, dir_, FILEDLG_INSERT_MAKRO, "*.MAK");
-  SHOWINFOABOUTMAKROFILE = previous;
+  SetFileDialogHooks(previous);
   ASSERT_EQ(responder.boxes.size(), 2u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 2");
   EXPECT_NE(responder.boxes[0].text.find(dir_ + "/ABSENT.MAK"), std::string::npos);

@@ -52,7 +52,9 @@ TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   ASSERT_TRUE(platform::WriteFileAtomically(dir + "C.BIB", nine));
   platform::SetProgramDirectory(dir);
   INIT_MODELMAN();
-  InstallModelManWindowHooks();
+  ModelManHooks hooks;
+  FillModelManWindowHooks(hooks);
+  SetModelManHooks(hooks);
   ASSERT_TRUE(platform::RegisterWindowClass({"ModelManTestMain", 0, MainProc, 0xFFFFFF, "", ""}));
   platform::WindowHandle main = platform::CreateWindow("ModelManTestMain", "main", platform::STYLE_VISIBLE, 0, 0, 400,
                                                        300, nullptr, 0);

@@ -68,9 +68,10 @@ class ModelManTest : public testing::Test {
     INIT_DATAMOD();
     g_posted.clear();
     g_menuFlags.clear();
-    ModelMan().hooks = ModelManHooks{};
-    ModelMan().hooks.postCommand = RecordPost;
-    ModelMan().hooks.setMenuModelleEin = RecordMenu;
+    ModelManHooks hooks;
+    hooks.postCommand = RecordPost;
+    hooks.setMenuModelleEin = RecordMenu;
+    SetModelManHooks(hooks);
     ModelMan().hWndMain = kMainWindow;
     dir_ = testing::TempDir() + "modelman-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::string cmd = "rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'";
@@ -477,16 +478,19 @@ void RecordClose(platform::WindowHandle w) { g_closed.push_back(w); }
 
 TEST_F(ModelManTest, DialogWindowHooks) {
   platform::ScriptedResponder responder;
-  ModelMan().hooks.showDialog = RefuseWindow;
+  ModelManHooks hooks = ModelManHooksInUse();
+  hooks.showDialog = RefuseWindow;
+  SetModelManHooks(hooks);
   SHOWMODELINSERTBOX(kOwner);
   EXPECT_EQ(ModelMan().dialog, nullptr);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 249");
   EXPECT_TRUE(g_menuFlags.empty());
 
-  ModelMan().hooks.showDialog = FakeWindow;
-  ModelMan().hooks.enableDialog = RecordEnable;
-  ModelMan().hooks.closeDialog = RecordClose;
+  hooks.showDialog = FakeWindow;
+  hooks.enableDialog = RecordEnable;
+  hooks.closeDialog = RecordClose;
+  SetModelManHooks(hooks);
   SHOWMODELINSERTBOX(kOwner);
   EXPECT_EQ(ModelMan().hDlgModelInsert, kDialogWindow);
   ENABLEMODELINSERTBOX(false);

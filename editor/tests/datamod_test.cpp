@@ -227,14 +227,16 @@ TEST_F(OpenDrawing, FreeLayoutEmptiesTheAnchor) {
 TEST_F(OpenDrawing, GetLayoutEndsTheEditOperationFirst) {
   static int ended;
   ended = 0;
-  DataMod().endEditOperation = [] { ++ended; };
+  DataModHooks hooks;
+  hooks.endEditOperation = [] { ++ended; };
+  SetDataModHooks(hooks);
   Layout l;
   GETONLYLAYOUTDAT(l);
   EXPECT_EQ(ended, 0);
   GETLAYOUT(l);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(l.hPinFirst, in);
-  DataMod().endEditOperation = nullptr;
+  SetDataModHooks(DataModHooks{});
 }
 
 TEST_F(OpenDrawing, SetLayoutReplacesTheListsWithoutTouchingTheCounter) {

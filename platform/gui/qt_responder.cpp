@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/textcodec.h"
+
 namespace platform {
 
 namespace {
@@ -383,8 +385,10 @@ class FocusWatcher : public QObject {
 }  // namespace
 
 int QtResponder::messageBox(const MessageBoxRequest& request) {
-  QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                  QMessageBox::NoButton, static_cast<QWidget*>(request.owner));
+  // Names read from files are Windows-1252 bytes inside the UTF-8 text.
+  QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption),
+                  QString::fromStdString(DecodeMixedText(request.text)), QMessageBox::NoButton,
+                  static_cast<QWidget*>(request.owner));
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   // One role for all, so the buttons stand in the order they are added, whatever the platform's
   // usual arrangement of roles.

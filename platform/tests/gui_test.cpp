@@ -144,6 +144,21 @@ TEST(QtMessageBoxes, ButtonsAndResultFollowTheStyle) {
   EXPECT_EQ(r.messageBox({nullptr, "Speichern ?", "ZEDRIX  - 251", BOX_YESNOCANCEL | BOX_ICONQUESTION}), BUTTON_NO);
 }
 
+// A name read from a file (Windows-1252) is shown as its characters, next to the UTF-8 texts.
+TEST(QtMessageBoxes, StoredNamesAreShownAsTheirCharacters) {
+  EnsureGuiApplication(g_argc, g_argv);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->buttons().first()->click();
+  });
+  QtResponder r;
+  r.messageBox({nullptr, "Zum Block M\xDC" "LLER gibt es kein Formular f\xC3\xBCr", "ZEDRIX  - 307", BOX_OK});
+  EXPECT_EQ(shown.toStdString(), "Zum Block MÜLLER gibt es kein Formular für");
+}
+
 TEST(QtMessageBoxes, LettersAnswerAndButtonsStandInGermanOrder) {
   EnsureGuiApplication(g_argc, g_argv);
   struct Case {

@@ -17,6 +17,7 @@
 #include "editor/insert.h"
 #include "params/parfile.h"
 #include "params/parsets.h"
+#include "sim/engine.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/qt_responder.h"
@@ -269,4 +270,9 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   FillDocManWorkFileHooks(hooks, mainWindow);
   SetWorkFileHooks(hooks);
   ParSetHooksInUse().owner = mainWindow;
+  // A run saves the selected parameter set first.
+  SimHooks sim = SimHooksInUse();
+  sim.mainWindow = mainWindow;
+  sim.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  SetSimHooks(sim);
 }

@@ -15,8 +15,10 @@
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
 #include "editor/insert.h"
+#include "messages/errorproc.h"
 #include "params/parfile.h"
 #include "params/parsets.h"
+#include "sim/engine.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/qt_responder.h"
@@ -71,7 +73,7 @@ void PostToMainWindow(int command) {
 }
 
 void WireEditor() {
-  EditorHooks& h = EditMod().hooks;
+  EditorHooks h;
   h.enableCommand = EnableEditorCommand;
   h.setChangeC = SETCHANGEC;
   h.setTempParChange = SETTEMPPARCHANGE;
@@ -88,6 +90,10 @@ void WireEditor() {
   h.windowHelp = [](int area) { return FENSTERHILFE(App().hWndChild, area); };
   h.getInsertModel = GETINSERTMODEL;
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
+  h.message = [](uint16_t kind) {
+    ERRORPROC(App().hWndMain, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+  };
+  SetEditorHooks(h);
 }
 
 
@@ -116,7 +122,9 @@ void WireDocuments() {
     if (window) platform::SetWindowText(window, title);
   };
   SetDocManHooks(d);
-  App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  AppHooks app = AppHooksInUse();
+  app.fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  SetAppHooks(app);
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -132,8 +140,12 @@ void WireParams() {
   SetCommandOperation(CMD_PARSET_BLOCK, [](WindowHandle, intptr_t) { return Done(SETPARAMSET()); });
   SetCommandOperation(CMD_PARSET_NEW, [](WindowHandle, intptr_t) { return Done(NEWPARAMETERFILE()); });
   SetCommandOperation(CMD_PARSET_DELETE, [](WindowHandle, intptr_t) { return Done(DELETEPARAMETERFILE()); });
-  ButtonMod().actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
-  EditMod().hooks.setParamSet = [] { SETPARAMSET(); };
+  ButtonHooks buttons = ButtonHooksInUse();
+  buttons.actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
+  SetButtonHooks(buttons);
+  EditorHooks editor = EditorHooksInUse();
+  editor.setParamSet = [] { SETPARAMSET(); };
+  SetEditorHooks(editor);
   DocManHooks d = DocManHooksInUse();
   d.querySaveParFile = QUERYSAVEPARFILE;
   d.parTabFree = [] {
@@ -216,13 +228,17 @@ void WireCommands() {
     return Done(ERZEUGEMODELLEINTRAG());
   });
 
-  CreateTextEntry = ERZEUGETEXTEINTRAG;
-  SearchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SmallDialogHooks dialogs;
+  dialogs.createTextEntry = ERZEUGETEXTEINTRAG;
+  dialogs.searchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SetSmallDialogHooks(dialogs);
 
-  ButtonMod().actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
-  ButtonMod().actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
-  ButtonMod().actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
-  ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  ButtonHooks buttons;
+  buttons.actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
+  buttons.actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
+  buttons.actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
+  buttons.actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  SetButtonHooks(buttons);
 }
 
 // Printing: the abort dialog beside the main window, the windows kept alive meanwhile, the
@@ -238,11 +254,12 @@ void WirePrinting() {
 }
 
 void WireHelp() {
-  HelpViewerHooks& v = HelpMod().viewer;
+  HelpViewerHooks v;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
   v.showKeyword = [](const std::string& path, const std::string& keyword) { platform::ShowHelpKeyword(path, keyword); };
   v.close = platform::CloseHelpViewer;
   v.helpCursor = platform::ShowHelpCursor;
+  SetHelpViewerHooks(v);
 }
 
 }  // namespace
@@ -256,10 +273,14 @@ void WireModules() {
   WireTranslator();
   WireCommands();
   WireParams();
-  GatherMenuInputs = MenuInputsFromModules;
-  MakeTempParChangePermanent = TempParChangeBecomesPermanent;
-  InstallModelManWindowHooks();
-  ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  MenuHooks menu;
+  menu.gatherInputs = MenuInputsFromModules;
+  menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
+  SetMenuHooks(menu);
+  ModelManHooks blocks;
+  FillModelManWindowHooks(blocks);
+  blocks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  SetModelManHooks(blocks);
   RegisterFrameCommands();
 }
 
@@ -267,6 +288,12 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
+  hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
   ParSetHooksInUse().owner = mainWindow;
+  // A run saves the selected parameter set first.
+  SimHooks sim = SimHooksInUse();
+  sim.mainWindow = mainWindow;
+  sim.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  SetSimHooks(sim);
 }

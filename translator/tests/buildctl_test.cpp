@@ -47,6 +47,7 @@ TEST(MakeCommandLine, TextAndArgumentsOfEveryCommand) {
       {1506, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makeoj.nmk", "/d/LAY.OBJ"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     MakeCommand m = MakeCommandFor("/d/", "LAY", c.id, c.makro, c.ext);
     EXPECT_EQ(m.text, c.text);
     EXPECT_EQ(m.product, c.product);

@@ -20,6 +20,7 @@
 #include "editor/datamod.h"
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
+#include "editor/pictures.h"
 #include "editor/records.h"
 #include "resources/menu.h"
 #include "params/formfile.h"
@@ -49,6 +50,8 @@ long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intpt
 AppState& App() { return g_app; }
 
 int InitApplication() {
+  // The pictures first: the main window's class names its icon among them.
+  RegisterEditorPictures();
   const platform::WindowClass classes[] = {
       {CLASS_MAIN, 0, MainWndProc, LIGHT_GREY, "Icon", "app_nameMenu"},
       {CLASS_PAINT, platform::CLASS_OWNDC | platform::CLASS_REDRAW | platform::CLASS_DBLCLKS, PaintWndProc, WHITE, "", ""},
@@ -157,6 +160,11 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
     case Msg::NcLButtonDown:
       if (FENSTERHILFE(window, static_cast<int>(w))) return 0;
       return DefaultWindowProc(window, msg, w, l);
+    case Msg::MenuHelp:
+      // F1 in an open menu: the highlighted item's command comes next and opens its topic.
+      HILFESETZEN(1);
+      SETZEHILFSCURSOR();
+      return 0;
     case Msg::KeyDown:
       if (static_cast<int>(w) == KEY_F1) {
         HILFESETZEN(1);

@@ -102,6 +102,13 @@ void WireTranslator() {
     return DefParFileBytes(base, isLayout, layout, {}, bytes);
   };
   build.defParFileFits = DefParFileFits;
+  // The program does not wait for a make run; it is told when the run has ended, and says how
+  // the build went in the title after the document's name.
+  build.watchProgram = platform::WatchProgram;
+  build.showStatus = [](const std::string& text) {
+    if (App().hWndMain)
+      platform::SetWindowText(App().hWndMain, text.empty() ? DocumentTitle() : DocumentTitle() + "  -  " + text);
+  };
   SetBuildCtlHooks(build);
 }
 

@@ -36,16 +36,16 @@ int Build(const cli::Invocation& inv) {
   if (id == 0) return cli::UsageError(inv, "unknown variant " + plain[1], kUsage);
 
   if (int exit = cli::OpenForTranslating(plain[0])) return exit;
-  std::string dir = WorkFileHooksInUse().openDirectory();
   int started = (id == CMD_BUILD_DOSEXE || id == CMD_BUILD_TARGO) ? DOSCOMPILE(id) : COMPILE(id);
   cli::CloseTranslated();
   if (started != 1) return cli::EXIT_REFUSED;
 
-  int status = platform::WaitProgram(LastMakeProgram());
+  // Waited for and told as the program tells a make run it watches; the whole error file follows.
+  std::string errorFile = MakeRunOf(LastMakeProgram()).errorFile;
+  int status = WaitMakeRun(LastMakeProgram());
   if (status == 0) return cli::EXIT_DONE;
-  std::fprintf(inv.err, "tessel-cli: the make tool failed (exit status %d); %s%s:\n", status, dir.c_str(),
-               MAKE_ERROR_FILE);
-  if (auto text = platform::ReadWholeFile(dir + MAKE_ERROR_FILE)) std::fwrite(text->data(), 1, text->size(), inv.err);
+  std::fprintf(inv.err, "tessel-cli: the make tool failed (exit status %d); %s:\n", status, errorFile.c_str());
+  if (auto text = platform::ReadWholeFile(errorFile)) std::fwrite(text->data(), 1, text->size(), inv.err);
   return cli::EXIT_REFUSED;
 }
 

@@ -186,7 +186,7 @@ platform::DialogDescription FileDialogDescription(int kind) {
   platform::DialogDescription d;
   d.name = std::to_string(IDD_FILEDLG);
   d.caption = "Datei...";
-  d.cx = 236;
+  d.cx = 242;
   d.cy = 134;
   d.font = "Helv";
   d.fontSize = 8;
@@ -205,11 +205,11 @@ platform::DialogDescription FileDialogDescription(int kind) {
   };
   // Items the kind hides are left out of its description.
   if (kind != FILEDLG_SAVE_LAYOUT) d.items.push_back({ItemClass::Button, ID_MAKROINFO, "Info...", 182, 40, 48, 14});
-  d.items.push_back({ItemClass::GroupBox, -1, "Datei&format:", 182, 62, 48, 40});
+  d.items.push_back({ItemClass::GroupBox, -1, "Datei&format:", 182, 62, 56, 40});
   if (FormatShown(kind, ID_FORMAT_LAYOUT))
-    d.items.push_back({ItemClass::CheckBox, ID_FORMAT_LAYOUT, "LAYOUT", 186, 72, 40, 12});
+    d.items.push_back({ItemClass::RadioButton, ID_FORMAT_LAYOUT, "LAYOUT", 186, 72, 48, 12});
   if (FormatShown(kind, ID_FORMAT_MAKRO))
-    d.items.push_back({ItemClass::CheckBox, ID_FORMAT_MAKRO, "MAKRO", 186, 86, 40, 12});
+    d.items.push_back({ItemClass::RadioButton, ID_FORMAT_MAKRO, "MAKRO", 186, 86, 48, 12});
   return d;
 }
 

@@ -181,8 +181,8 @@ platform::DialogDescription ModelInsertDialogDescription() {
   add(ItemClass::GroupBox, -1, "Block &spiegeln:", 158, 14, 81, 36);
   add(ItemClass::CheckBox, IDC_MIRROR_H, "horizontal", 164, 24, 70, 10);
   add(ItemClass::CheckBox, IDC_MIRROR_V, "vertikal", 164, 36, 70, 10);
-  add(ItemClass::Button, IDC_INSERT, "Einfügen", 158, 54, 39, 14);
-  add(ItemClass::Button, platform::BUTTON_CANCEL, "Abbrechen", 200, 54, 39, 14);
+  add(ItemClass::Button, IDC_INSERT, "Einfügen", 142, 54, 48, 14);
+  add(ItemClass::Button, platform::BUTTON_CANCEL, "Abbrechen", 193, 54, 48, 14);
   platform::DialogItem* list = add(ItemClass::ListBox, IDC_MODELLIST, "", 4, 72, 237, 116);
   list->ownerDrawn = true;
   list->columns = 4;

@@ -79,6 +79,9 @@ const KindEntry kKinds[] = {
     {MSG_PARSET_OUTDATED, 151},
     {MSG_TOO_MANY_SIGNALS, 160},
     {MSG_WORK_FILES_IN_USE, 161},
+    {MSG_BUILD_FAILED, 165},
+    {MSG_BUILD_RUNNING, 166},
+    {MSG_MAKE_NOT_STARTED, 167},
 };
 const int kUnknownKindText = 99;
 }  // namespace

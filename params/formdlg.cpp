@@ -423,9 +423,9 @@ DialogDescription NewParTabDialog(int number) {
   d.centred = true;
   d.items = {
       {ItemClass::Static, -1, "Der neu anzulegende Parametersatz wird ", 8, 6, 156, 10},
-      {ItemClass::Static, -1, "unter dem Namen  Satz", 8, 18, 80, 10},
-      {ItemClass::Static, NEWPARTAB_NUMBER, std::to_string(number), 90, 18, 10, 10},
-      {ItemClass::Static, -1, "angelegt!", 104, 18, 50, 10},
+      {ItemClass::Static, -1, "unter dem Namen  Satz", 8, 18, 100, 10},
+      {ItemClass::Static, NEWPARTAB_NUMBER, std::to_string(number), 110, 18, 10, 10},
+      {ItemClass::Static, -1, "angelegt!", 122, 18, 44, 10},
       {ItemClass::Static, -1, "Parametersatz-Kommentar :", 8, 36, 156, 10},
       {ItemClass::Edit, NEWPARTAB_COMMENT, "ohne Kommentar", 8, 48, 154, 12},
       {ItemClass::DefButton, platform::BUTTON_OK, "OK", 22, 70, 50, 14},

@@ -41,19 +41,10 @@ bool FieldsTerminated(const std::vector<char>& fields, size_t width) {
   return true;
 }
 
-// A text field as the system writes it: the text up to its NUL, then zeros, whatever memory
-// held after the NUL (bytes a form file or an older set carried there mean nothing).
-void PutText(std::string& out, const char* field, size_t width) {
-  size_t n = 0;
-  while (n < width && field[n] != '\0') ++n;
-  out.append(field, n);
-  out.append(width - n, '\0');
-}
-
 // An array of `count` text fields of `width` bytes; fields the array lacks are zeros.
 void PutTexts(std::string& out, const std::vector<char>& fields, size_t count, size_t width) {
   for (size_t i = 0; i < count; ++i) {
-    if ((i + 1) * width <= fields.size()) PutText(out, fields.data() + i * width, width);
+    if ((i + 1) * width <= fields.size()) platform::PutText(out, fields.data() + i * width, width);
     else out.append(width, '\0');
   }
 }
@@ -62,8 +53,8 @@ void PutTabHead(std::string& out, const ParTabHead& h) {
   platform::PutU16(out, h.All);
   platform::PutU16(out, h.kcnt);
   platform::PutI32(out, h.kid);
-  PutText(out, h.tabext, BLM_TABEXT_SIZE);
-  PutText(out, h.tabname, BLM_TABNAME_SIZE);
+  platform::PutText(out, h.tabext, BLM_TABEXT_SIZE);
+  platform::PutText(out, h.tabname, BLM_TABNAME_SIZE);
 }
 
 bool ReadTabHead(ByteReader& r, ParTabHead& h) {
@@ -92,7 +83,7 @@ bool SetParField(char* field, size_t width, std::string_view text) {
 std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable& table) {
   std::string out;
   platform::PutBytes(out, PARFILE_KENNUNG, PARFILE_KENNUNG_LEN);
-  PutText(out, comment, PARCOMMENT_LEN);
+  platform::PutText(out, comment, PARCOMMENT_LEN);
   ParTabHead head0{};
   if (!table.heads.empty()) head0 = table.heads[0];
   PutTabHead(out, head0);
@@ -102,9 +93,9 @@ std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable&
     platform::PutU16(out, e.rhd.ParTabNr);
     platform::PutU16(out, e.rhd.pcnt);
     platform::PutU16(out, e.rhd.icnt);
-    PutText(out, e.rhd.name, BLM_NAME_SIZE);
+    platform::PutText(out, e.rhd.name, BLM_NAME_SIZE);
     if (e.rhd.ktyp == BLM_KTYP_BLOCK) {
-      PutText(out, e.AbtastText, PARABTAST_LEN);
+      platform::PutText(out, e.AbtastText, PARABTAST_LEN);
       // The arrays are written with the counts of the head.
       PutTexts(out, e.Werte, e.rhd.pcnt, PARWERT_LEN);
       PutTexts(out, e.Names, e.rhd.pcnt, PARNAME_LEN);

@@ -2,6 +2,7 @@
 //
 //   PutLe, GetLe                 a field of any width up to 8 bytes
 //   PutU8 ... PutI32, PutBytes   append a field to a byte string
+//   PutText                      append a text field, zeros after its NUL
 //   StoreU16, StoreU32           overwrite a field already reserved in a byte string
 //   LoadU16 ... LoadI32          a field at a position the caller has checked against the file
 //   ByteReader                   reads fields in order and never past the end of its bytes
@@ -35,6 +36,14 @@ inline void PutI16(std::string& out, int16_t v) { PutU16(out, static_cast<uint16
 inline void PutU32(std::string& out, uint32_t v) { PutLe(out, v, 4); }
 inline void PutI32(std::string& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
 inline void PutBytes(std::string& out, const char* p, size_t n) { out.append(p, n); }
+// A fixed-width text field as the system writes it: the text up to its NUL, then zeros, whatever
+// memory held after the NUL (those bytes carry no meaning); a field without a NUL as it is.
+inline void PutText(std::string& out, const char* field, size_t width) {
+  size_t n = 0;
+  while (n < width && field[n] != '\0') ++n;
+  out.append(field, n);
+  out.append(width - n, '\0');
+}
 
 inline void StoreU16(std::string& out, size_t at, uint16_t v) {
   out[at] = static_cast<char>(v & 0xFF);

@@ -458,6 +458,36 @@ QImage ButtonPicture(int slot, int look) {
 
 std::string g_buttonNames[9][3];
 
+// The program's icon, 64 x 64 on a transparent ground: two blocks of a block diagram joined by a
+// flow line with its arrow. resources/icons/tessel.svg is the same picture on the same grid, for
+// the desktop.
+QImage IconPicture() {
+  QImage img(ICON_SIZE, ICON_SIZE, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 0, 128), 2));
+  p.setBrush(kWhite);
+  p.drawRoundedRect(QRectF(1, 1, 62, 62), 8, 8);
+  QPen line(kBlue, 4, Qt::SolidLine, Qt::FlatCap);
+  p.setPen(line);
+  p.drawLine(QLineF(4, 32, 10, 32));
+  p.drawLine(QLineF(26, 32, 36, 32));
+  p.drawLine(QLineF(58, 32, 62, 32));
+  p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setBrush(QColor(255, 255, 0));
+  p.drawRect(QRectF(10, 20, 16, 24));
+  p.setPen(QPen(QColor(255, 0, 0), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  p.setBrush(QColor(192, 192, 192));
+  p.drawRect(QRectF(42, 16, 16, 32));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  const QPointF arrow[3] = {{34, 25}, {42, 32}, {34, 39}};
+  p.drawPolygon(arrow, 3);
+  p.end();
+  return img;
+}
+
 }  // namespace
 
 const char* ButtonPictureName(int slot, int look) {
@@ -494,6 +524,7 @@ void RegisterDrawnPictures(const char* defaultBlockPicture) {
     });
   }
   RegisterPictureResource(defaultBlockPicture, DefaultModelPicture);
+  RegisterPictureResource("Icon", IconPicture);
   for (int slot = 0; slot < 9; ++slot)
     for (int look = 0; look < 3; ++look)
       RegisterPictureResource(ButtonPictureName(slot, look), [slot, look] { return ButtonPicture(slot, look); });

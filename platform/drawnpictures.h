@@ -1,6 +1,6 @@
 // The pictures the project draws in code: the block pictures and the default block picture, the
 // macro box, the pins in their four orientations, the digits, the node, the identifier label, the
-// arrow heads, the macro symbol, the grid tile and the 27 tool-button pictures.
+// arrow heads, the macro symbol, the grid tile, the 27 tool-button pictures and the program's icon.
 //
 //   RegisterDrawnPictures   registers every picture under its resource name
 //   ButtonPictureName       the resource name of a tool button's picture
@@ -25,6 +25,7 @@ constexpr int ID_PICTURE_WIDTH = 7, ID_PICTURE_HEIGHT = 5;
 constexpr int MSYMBOL_SIZE = 23;
 constexpr int RASTER_WIDTH = 308, RASTER_HEIGHT = 209;
 constexpr int BUTTON_PICTURE_SIZE = 32;
+constexpr int ICON_SIZE = 64;  // the program's icon, "Icon"
 
 namespace platform {
 

@@ -209,11 +209,18 @@ bool File::readExact(void* buf, size_t n) {
   return true;
 }
 
-bool File::write(const void* buf, size_t n) {
+bool File::write(const void* buf, size_t n) { return WriteAll(buf, n, -1); }
+
+bool File::writeAt(uint64_t offset, const void* buf, size_t n) {
+  return WriteAll(buf, n, static_cast<int64_t>(offset));
+}
+
+bool File::WriteAll(const void* buf, size_t n, int64_t offset) {
   size_t done = 0;
   auto* p = static_cast<const char*>(buf);
   while (done < n) {
-    ssize_t r = ::write(fd_, p + done, n - done);
+    ssize_t r = offset < 0 ? ::write(fd_, p + done, n - done)
+                           : ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
@@ -255,25 +262,6 @@ bool File::close() {
   if (r != 0) {
     Fail(errno);
     return false;
-  }
-  return true;
-}
-
-bool File::writeAt(uint64_t offset, const void* buf, size_t n) {
-  const char* p = static_cast<const char*>(buf);
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      Fail(errno);
-      return false;
-    }
-    if (r == 0) {
-      Fail(ENOSPC);
-      return false;
-    }
-    done += static_cast<size_t>(r);
   }
   return true;
 }

@@ -105,6 +105,8 @@ class File {
 
  private:
   explicit File(int fd) : fd_(fd) {}
+  // Writes all n bytes at the position (offset -1) or at `offset`.
+  bool WriteAll(const void* buf, size_t n, int64_t offset);
   int fd_ = -1;
 };
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTimer>
+
 #include <cstdlib>
 #include <map>
 
@@ -133,5 +135,59 @@ int WaitProgram(ProgramId id) {
   if (r != static_cast<pid_t>(id)) return -1;
   return StatusOf(wstatus);
 }
+
+namespace {
+
+struct Watched {
+  ProgramId id;
+  std::function<void(int)> ended;
+};
+struct Watch {
+  std::vector<Watched> programs;
+  QTimer* timer = nullptr;
+};
+Watch& TheWatch() {
+  static Watch w;
+  return w;
+}
+
+// A look every few tenths of a second: a build takes seconds, and the engineer reads its end in
+// a box or the window title, so nothing finer is needed.
+constexpr int kWatchIntervalMs = 200;
+
+void LookAtWatched() {
+  Watch& w = TheWatch();
+  // An ended program leaves the list before it is reported: the report may open a box, whose
+  // own event loop comes back here.
+  std::vector<Watched> ended;
+  for (auto it = w.programs.begin(); it != w.programs.end();) {
+    if (ProgramRunning(it->id)) {
+      ++it;
+      continue;
+    }
+    ended.push_back(std::move(*it));
+    it = w.programs.erase(it);
+  }
+  if (w.programs.empty() && w.timer) w.timer->stop();
+  for (Watched& e : ended) {
+    int status = WaitProgram(e.id);
+    if (e.ended) e.ended(status);
+  }
+}
+
+}  // namespace
+
+void WatchProgram(ProgramId id, std::function<void(int status)> ended) {
+  Watch& w = TheWatch();
+  w.programs.push_back({id, std::move(ended)});
+  if (!w.timer) {
+    w.timer = new QTimer();
+    w.timer->setInterval(kWatchIntervalMs);
+    QObject::connect(w.timer, &QTimer::timeout, [] { LookAtWatched(); });
+  }
+  if (!w.timer->isActive()) w.timer->start();
+}
+
+size_t WatchedPrograms() { return TheWatch().programs.size(); }
 
 }  // namespace platform

@@ -74,91 +74,79 @@ std::string DecodeCp1252(const std::string& bytes) {
   return out;
 }
 
-std::string DecodeMixedText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+// Calls f(position, length, valid, code point) for every character of UTF-8 text, a byte that
+// starts no valid sequence being one character of its own (not valid); stops when f is false.
+template <class F>
+void ForEachCharacter(const std::string& text, F f) {
   for (size_t i = 0; i < text.size();) {
     char32_t c = 0;
     size_t len = SequenceAt(text, i, c);
-    if (len == 0) {
-      out += DecodeCp1252(std::string(1, text[i]));
-      ++i;
-    } else {
-      out.append(text, i, len);
-      i += len;
-    }
+    const bool valid = len != 0;
+    if (!valid) len = 1;
+    if (!f(i, len, valid, c)) return;
+    i += len;
   }
+}
+
+std::string DecodeMixedText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCharacter(text, [&](size_t i, size_t len, bool valid, char32_t) {
+    out += valid ? text.substr(i, len) : DecodeCp1252(text.substr(i, 1));
+    return true;
+  });
   return out;
 }
 
 bool FitsCp1252(const std::string& utf8) {
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t c = 0;
-    size_t len = SequenceAt(utf8, i, c);
-    if (len == 0) {
-      ++i;  // a byte of the code page already
-      continue;
-    }
-    if (ByteOf(c) < 0) return false;
-    i += len;
-  }
-  return true;
+  bool fits = true;
+  // A byte that is no UTF-8 is a byte of the code page already.
+  ForEachCharacter(utf8, [&](size_t, size_t, bool valid, char32_t c) { return fits = !valid || ByteOf(c) >= 0; });
+  return fits;
 }
 
 std::string DropNonCp1252(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t c = 0;
-    size_t len = SequenceAt(utf8, i, c);
-    if (len == 0) {
-      out += utf8[i++];
-    } else {
-      if (ByteOf(c) >= 0) out.append(utf8, i, len);
-      i += len;
-    }
-  }
+  ForEachCharacter(utf8, [&](size_t i, size_t len, bool valid, char32_t c) {
+    if (!valid || ByteOf(c) >= 0) out.append(utf8, i, len);
+    return true;
+  });
   return out;
 }
 
 size_t CharacterCount(const std::string& utf8) {
   size_t n = 0;
-  for (size_t i = 0; i < utf8.size(); ++n) {
-    char32_t c = 0;
-    size_t len = SequenceAt(utf8, i, c);
-    i += len ? len : 1;
-  }
+  ForEachCharacter(utf8, [&](size_t, size_t, bool, char32_t) { return ++n, true; });
   return n;
 }
 
 std::string FirstCharacters(const std::string& utf8, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; n < count && i < utf8.size(); ++n) {
-    char32_t c = 0;
-    size_t len = SequenceAt(utf8, i, c);
-    i += len ? len : 1;
-  }
-  return utf8.substr(0, i);
+  size_t end = 0, n = 0;
+  ForEachCharacter(utf8, [&](size_t i, size_t len, bool, char32_t) {
+    if (n++ == count) return false;
+    end = i + len;
+    return true;
+  });
+  return utf8.substr(0, end);
 }
 
 std::string UpperCp1252(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t c = 0;
-    size_t len = SequenceAt(utf8, i, c);
-    if (len == 0) {
-      out += utf8[i++];
-      continue;
+  ForEachCharacter(utf8, [&](size_t i, size_t, bool valid, char32_t c) {
+    if (!valid) {
+      out += utf8[i];
+      return true;
     }
     char32_t u = c;
     if (c >= 'a' && c <= 'z') u = c - 0x20;
-    else if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) u = c - 0x20;  // à..þ except ÷
-    else if (c == 0xFF) u = 0x178;                                 // ÿ -> Ÿ
-    else if (c == 0x161 || c == 0x153 || c == 0x17E) u = c - 1;     // š œ ž
+    else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) u = c - 0x20;  // à ... þ, not ÷
+    else if (c == 0xFF) u = 0x178;                               // ÿ -> Ÿ
+    else if (c == 0x161 || c == 0x153 || c == 0x17E) u = c - 1;  // š œ ž
     AppendUtf8(out, u);
-    i += len;
-  }
+    return true;
+  });
   return out;
 }
 

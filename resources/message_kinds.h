@@ -85,4 +85,7 @@ enum MessageKind : uint16_t {
   // Messages of our own, with texts of their own.
   MSG_TOO_MANY_SIGNALS = 340,      // the drawing has more signals than the tables can number
   MSG_WORK_FILES_IN_USE = 341,     // another instance holds the work names of the directory
+  MSG_BUILD_FAILED = 345,          // a make run ended without its product (the error file's last line)
+  MSG_BUILD_RUNNING = 346,         // the product is still being made by an earlier run
+  MSG_MAKE_NOT_STARTED = 347,      // the make tool could not be started
 };

@@ -87,6 +87,12 @@ const Entry kStrings[] = {
   // Texts of our own.
   {160, "Das Layout/Makro ist zu groß: es hat %s Signale.\n\nEs können höchstens 32767 Signale übersetzt werden !\nBitte fassen Sie Teile des Layouts in Makros zusammen."},
   {161, "Die Arbeitsdateien TMPFILE1 im Verzeichnis\n%s\nwerden von einem anderen ZEDRIX-Programm benutzt !\n\nIn diesem Verzeichnis kann erst übersetzt werden,\nwenn das andere Programm sie freigibt."},
+  {165, "Das Erzeugen ist fehlgeschlagen:\n\n%s\n\nAlle Meldungen des Make-Programms stehen in der Datei error.dat\nim Verzeichnis des Layouts/Makros."},
+  {166, "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist."},
+  {167, "Das Programm %s\nkann nicht gestartet werden."},
+  // Status texts of a make run, shown in the main window's title.
+  {168, "%s wird erzeugt ..."},
+  {169, "%s erzeugt"},
 };
 // clang-format on
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
+#include "resources/strings.h"
 #include "translator/codegen.h"
 #include "translator/messages.h"
 #include "translator/workfiles.h"
@@ -16,13 +17,9 @@
 
 namespace {
 
-// A make run that writes the product of a run still in progress would race it.
-const char* const kBuildRunning = "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist.";
-const char* const kStartFailed = "Das Programm %s\nkann nicht gestartet werden.";
-
 struct BuildCtlState {
   BuildCtlHooks hooks;
-  std::map<std::string, platform::ProgramId> running;  // product path -> make run
+  std::map<platform::ProgramId, MakeRun> runs;  // started and not yet told
   platform::ProgramId last = 0;
 };
 BuildCtlState& State() {
@@ -100,28 +97,47 @@ void DefaultSetWritten() {
   SETPARTABEXIST(1);
 }
 
-int Start(const MakeCommand& cmd) {
+void ShowStatus(int number, const std::string& product) {
+  const BuildCtlHooks& h = State().hooks;
+  const char* text = resources::LoadString(number);
+  if (h.showStatus) h.showStatus(text ? Substitute(text, platform::FileNameOf(product)) : std::string());
+}
+
+// The last line of a text that is not blank.
+std::string LastLine(const std::string& text) {
+  size_t end = text.find_last_not_of("\r\n \t");
+  if (end == std::string::npos) return {};
+  size_t begin = text.find_last_of('\n', end);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  return text.substr(begin, end + 1 - begin);
+}
+
+int Start(const MakeCommand& cmd, const std::string& dir) {
   if (cmd.args.empty()) return 0;
   BuildCtlState& s = State();
   platform::WindowHandle owner = WorkFileHooksInUse().owner;
-  auto it = s.running.find(cmd.product);
-  if (it != s.running.end()) {
-    if (platform::ProgramRunning(it->second)) {
-      platform::MessageBox(owner, Substitute(kBuildRunning, cmd.product), TRANSLATOR_CAPTION,
-                           platform::BOX_OK | platform::BOX_ICONEXCLAMATION);
+  for (auto it = s.runs.begin(); it != s.runs.end(); ++it) {
+    if (it->second.product != cmd.product) continue;
+    // A make run that writes the product of a run still in progress would race it.
+    if (platform::ProgramRunning(it->first)) {
+      ERRORPROC(owner, MSG_BUILD_RUNNING, platform::BOX_OK | platform::BOX_ICONEXCLAMATION, cmd.product.c_str());
       return 0;
     }
-    s.running.erase(it);
+    // Ended but not yet told: told now, before the new run replaces the error file it reads.
+    platform::ProgramId ended = it->first;
+    MakeRunEnded(ended, platform::WaitProgram(ended));
+    break;
   }
   std::string tool = platform::ProgramDirectory() + MAKE_TOOL;
   platform::ProgramId id = platform::StartProgram(tool, cmd.args);
   if (id == 0) {
-    platform::MessageBox(owner, Substitute(kStartFailed, tool), TRANSLATOR_CAPTION,
-                         platform::BOX_OK | platform::BOX_ICONSTOP);
+    ERRORPROC(owner, MSG_MAKE_NOT_STARTED, platform::BOX_OK | platform::BOX_ICONSTOP, tool.c_str());
     return 0;
   }
-  s.running[cmd.product] = id;
+  s.runs[id] = MakeRun{cmd.product, dir + MAKE_ERROR_FILE};
   s.last = id;
+  ShowStatus(resources::STR_MAKE_RUN_STARTED, cmd.product);
+  if (s.hooks.watchProgram) s.hooks.watchProgram(id, [id](int status) { MakeRunEnded(id, status); });
   return 1;
 }
 
@@ -129,6 +145,38 @@ int Start(const MakeCommand& cmd) {
 
 void SetBuildCtlHooks(const BuildCtlHooks& hooks) { State().hooks = hooks; }
 platform::ProgramId LastMakeProgram() { return State().last; }
+
+MakeRun MakeRunOf(platform::ProgramId id) {
+  auto it = State().runs.find(id);
+  return it == State().runs.end() ? MakeRun{} : it->second;
+}
+
+void MakeRunEnded(platform::ProgramId id, int status) {
+  BuildCtlState& s = State();
+  auto it = s.runs.find(id);
+  if (it == s.runs.end()) return;
+  MakeRun run = it->second;
+  s.runs.erase(it);
+  if (status == 0) {
+    ShowStatus(resources::STR_MAKE_RUN_BUILT, run.product);
+    return;
+  }
+  if (s.hooks.showStatus) s.hooks.showStatus(std::string());
+  // The error file is shared by the runs of one directory; its last line is this run's word
+  // only when it names this run's product.
+  std::string last = LastLine(platform::ReadWholeFile(run.errorFile).value_or(std::string()));
+  std::string why = last.find(run.product) != std::string::npos
+                        ? last
+                        : run.product + "\n(" + MAKE_TOOL + ": Status " + std::to_string(status) + ")";
+  ERRORPROC(WorkFileHooksInUse().owner, MSG_BUILD_FAILED, platform::BOX_OK | platform::BOX_ICONEXCLAMATION, why.c_str());
+}
+
+int WaitMakeRun(platform::ProgramId id) {
+  if (!State().runs.count(id)) return -1;
+  int status = platform::WaitProgram(id);
+  MakeRunEnded(id, status);
+  return status;
+}
 
 MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int id, bool makro,
                            const std::string& parExt) {
@@ -181,15 +229,15 @@ bool DocumentNameRefused(const std::string& name) {
 
 int MAKEWINDLL(const std::string& name, int id) {
   if (DocumentNameRefused(name)) return 0;
-  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
+  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()), OpenDirectory());
 }
 int MAKEDOSEXE(const std::string& name, int id) {
   if (DocumentNameRefused(name)) return 0;
-  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()));
+  return Start(MakeCommandFor(OpenDirectory(), name, id, false, GETPARTABEXT()), OpenDirectory());
 }
 int MAKEMAKROOBJ(const std::string& name, int id) {
   if (DocumentNameRefused(name)) return 0;
-  return Start(MakeCommandFor(OpenDirectory(), name, id, true, GETPARTABEXT()));
+  return Start(MakeCommandFor(OpenDirectory(), name, id, true, GETPARTABEXT()), OpenDirectory());
 }
 
 int TRANSLATE() {

@@ -14,7 +14,13 @@
 // The make tool NMK.COM lies in the program directory. Its command line is built as the text the
 // system shows, and the same arguments are passed as an argument vector, each path as one
 // argument whatever characters it holds. A make run for a product that is still being built is
-// refused; the flags of a build are set only when the make tool was started.
+// refused; the flags of a build are set only when the make tool was started. The program does
+// not wait for a make run: it watches it (BuildCtlHooks::watchProgram), collects it when it has
+// ended and tells its result, so every run ends with a word to the engineer and none stays
+// behind as a zombie.
+//
+//   MakeRunEnded     a make run has ended: tell its result
+//   WaitMakeRun      wait for a make run and tell its result (tessel-cli)
 #pragma once
 
 #include <functional>
@@ -46,6 +52,12 @@ struct BuildCtlHooks {
   std::function<bool(const std::string& path, const Layout&)> defParFileFits;
   // m_control_c(directory, name, drawing) of the macro translator: 1 or 0. Empty: 0.
   std::function<int(const std::string&, const std::string&, const Layout&)> makroControlC;
+  // Watches a make run that was started and calls `ended(status)` once it has ended (the
+  // platform's WatchProgram). Empty: nobody watches; the front end waits with WaitMakeRun.
+  std::function<void(platform::ProgramId, std::function<void(int status)> ended)> watchProgram;
+  // Shows a short status text unobtrusively (the main window's title): that a product is being
+  // made, that it was made; empty text when there is nothing to say. Empty: nothing is shown.
+  std::function<void(const std::string& text)> showStatus;
 };
 void SetBuildCtlHooks(const BuildCtlHooks& hooks);
 
@@ -71,3 +83,18 @@ MakeCommand MakeCommandFor(const std::string& dir, const std::string& name, int 
                            const std::string& parExt);
 
 platform::ProgramId LastMakeProgram();
+
+// The make run `id` has ended with `status`: it is forgotten and its result told: a product that
+// was made through showStatus, a failure in a box (message 345) with the last line of the error
+// file when that line speaks of this run's product, else with the product and the status. An
+// id that is no make run of ours is ignored.
+void MakeRunEnded(platform::ProgramId id, int status);
+// For front ends that wait (tessel-cli): waits for the make run, tells its result as
+// MakeRunEnded does, and returns its exit status (-1 for an id that is no make run of ours).
+int WaitMakeRun(platform::ProgramId id);
+// The product and the error file of a make run still known; empty when there is none.
+struct MakeRun {
+  std::string product;
+  std::string errorFile;
+};
+MakeRun MakeRunOf(platform::ProgramId id);

@@ -97,7 +97,7 @@ SignalTable s_build_signaltable(const TranslatorState& state) {
 }
 
 void AppendSimTabElement(std::string& out, const SimTabElement& rec) {
-  platform::PutBytes(out, rec.name, SIMTAB_NAME_LEN);
+  platform::PutText(out, rec.name, SIMTAB_NAME_LEN);
   platform::PutU8(out, rec.Typ);
   platform::PutU16(out, rec.ParIndex);
   platform::PutU8(out, static_cast<uint8_t>(rec.in.size()));
@@ -128,7 +128,7 @@ size_t ReadSimTabElement(std::string_view bytes, size_t pos, SimTabElement& rec)
 
 void AppendSignalTabElement(std::string& out, const SignalTabElement& rec) {
   platform::PutI32(out, rec.id);
-  platform::PutBytes(out, rec.ElementName, SIGTAB_NAME_LEN);
+  platform::PutText(out, rec.ElementName, SIGTAB_NAME_LEN);
   platform::PutU16(out, static_cast<uint16_t>(rec.input.size()));
   for (int16_t v : rec.input) platform::PutI16(out, v);
   platform::PutI16(out, -1);

@@ -18,9 +18,10 @@
 //   RewriteSignalSaveFlags    set the `save` flag of every output entry, every other byte kept
 //   SimTableName, SignalTableName   directory + base name + the extension of the document's kind
 //
-// Files are little-endian. A simulation table: "SIMULATIONSTABELLE" with its NUL (19 bytes), the
-// record count (16-bit), then the records: name (13 bytes, NUL-terminated), Typ (8-bit), ParIndex
-// (16-bit), AnzIn, AnzOut (8-bit each), AnzIn then AnzOut signal indices (16-bit). A signal table:
+// Files are little-endian; names are written with zeros after their NUL. A simulation table:
+// "SIMULATIONSTABELLE" with its NUL (19 bytes), the record count (16-bit), then the records:
+// name (13 bytes, NUL-terminated), Typ (8-bit), ParIndex (16-bit), AnzIn, AnzOut (8-bit each),
+// AnzIn then AnzOut signal indices (16-bit). A signal table:
 // "SIGNALTABDATEI" with its NUL (15 bytes), the signal count and the element count (16-bit each),
 // then per element: id (32-bit), name (9 bytes), n (16-bit), n input signal indices and -1,
 // m (16-bit), m outputs and a terminating entry, each node_id (32-bit), sig_ind, save (16-bit).

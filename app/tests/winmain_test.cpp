@@ -1,20 +1,27 @@
 // Start-up of the real windows under the offscreen platform.
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "app/about.h"
 #include "app/startup.h"
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
 #include "platform/files.h"
+#include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
+#include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
 
 using namespace platform;
@@ -47,6 +54,41 @@ class StartedProgram : public ::testing::Test {
   bool aboutShownBeforeColumn = false;
 };
 }  // namespace
+
+TEST_F(StartedProgram, TheProgramsIconIsTheWindowsAndTheAboutBoxShowsIt) {
+  // The icon is the program's own picture: its flow line's arrow in blue, the first block's
+  // yellow inside, the second block's grey one.
+  std::unique_ptr<Picture, void (*)(Picture*)> icon(LoadPicture("Icon"), DestroyPicture);
+  ASSERT_NE(icon, nullptr);
+  const QImage& img = icon->image();
+  ASSERT_EQ(img.size(), QSize(64, 64));
+  EXPECT_EQ(img.pixel(37, 32), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(18, 32), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(50, 32), qRgb(192, 192, 192));
+  EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
+  EXPECT_FALSE(WidgetOf(App().hWndMain)->windowIcon().isNull());
+
+  // The about box as the user sees it: its icon item holds that picture.
+  QtResponder qt;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QLabel* shown = nullptr;
+    for (QLabel* l : box->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) shown = l;
+    ASSERT_NE(shown, nullptr);
+    QImage pic = shown->pixmap().toImage();
+    EXPECT_GE(pic.width(), 24);
+    // The blue of the arrow at the same place, scaled.
+    QColor arrow = pic.pixelColor(pic.width() * 37 / 64, pic.height() / 2);
+    EXPECT_GT(arrow.blue(), 200);
+    EXPECT_LT(arrow.red(), 80);
+    QTest::mouseClick(box->findChild<QPushButton*>("1"), Qt::LeftButton);
+  });
+  Responder* old = SetResponder(&qt);
+  ShowAboutBox(App().hWndMain);
+  SetResponder(old);
+}
 
 TEST_F(StartedProgram, AboutBoxComesFirstThenTheWindowsAreExactlyPlaced) {
   EXPECT_TRUE(aboutShownBeforeColumn);
@@ -397,6 +439,23 @@ TEST_F(StartedProgram, ContextHelpTakesTheNextCommandOrFrameClick) {
   // Without help mode the same click scrolls.
   QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 30));
   EXPECT_GT(PaintMod().originY, before);
+  // F1 inside the open file menu on "Speichern unter...": that item's topic, nothing saved.
+  QMenu* file = nullptr;
+  for (QMenu* m : main->findChildren<QMenu*>())
+    if (m->title() == "&Datei") file = m;
+  ASSERT_NE(file, nullptr);
+  file->popup(main->mapToGlobal(QPoint(10, 30)));
+  QAction* saveAs = nullptr;
+  for (QAction* a : file->actions())
+    if (a->objectName() == "1003") saveAs = a;
+  ASSERT_NE(saveAs, nullptr);
+  file->setActiveAction(saveAs);
+  HelpMod().lastTopic = 0;
+  QTest::keyClick(file, Qt::Key_F1);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(HelpMod().lastTopic, 103);
+  EXPECT_EQ(HILFEAKTIV(), 0);
+  EXPECT_FALSE(file->isVisible());
   // Escape leaves help mode.
   QTest::keyClick(main, Qt::Key_F1, Qt::ShiftModifier);
   QTest::keyClick(main, Qt::Key_Escape);
@@ -685,6 +744,46 @@ TEST_F(StartedProgram, TheSimulationDialogStepsRunsBreaksAndEnds) {
   EXPECT_EQ(FindTopLevel("SIMULATE"), nullptr);
   OpenMenuPopup(App().hWndMain, 4);
   EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1603));
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
+#include <fstream>
+
+#include "platform/testsupport/gui_app.h"
+#include "resources/commands.h"
+#include "translator/buildctl.h"
+
+// A build from the menu command: the program goes on at once, and when the make tool has ended
+// the title says the product was made, the run is collected, and the product lies beside the
+// layout.
+TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-build-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(WriteFileAtomically(dir + "REGELK.LAY", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ProgramId run = LastMakeProgram();
+  ASSERT_NE(run, 0);
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL wird erzeugt ...");
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  REGELK.DLL wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  REGELK.DLL erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "REGELK.DLL"));
+  std::ifstream stat("/proc/" + std::to_string(run) + "/stat");
+  std::string state;
+  std::getline(stat, state);
+  EXPECT_EQ(state.find(") Z"), std::string::npos) << "collected: " << state;
+  EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
   for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
   ::rmdir(dir.c_str());
   ClearCommandOperations();

@@ -1,4 +1,5 @@
 #include "platform/gui/qt_responder.h"
+#include "platform/picture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,10 +20,16 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTextCursor>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "platform/textcodec.h"
 
 namespace platform {
 
@@ -378,8 +385,10 @@ class FocusWatcher : public QObject {
 }  // namespace
 
 int QtResponder::messageBox(const MessageBoxRequest& request) {
-  QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                  QMessageBox::NoButton, static_cast<QWidget*>(request.owner));
+  // Names read from files are Windows-1252 bytes inside the UTF-8 text.
+  QMessageBox box(IconOf(request.style), QString::fromStdString(request.caption),
+                  QString::fromStdString(DecodeMixedText(request.text)), QMessageBox::NoButton,
+                  static_cast<QWidget*>(request.owner));
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   // One role for all, so the buttons stand in the order they are added, whatever the platform's
   // usual arrangement of roles.
@@ -438,8 +447,16 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
         break;
       }
       case ItemClass::Icon: {
+        // The picture the item names ("Icon", the program's), else the program's window icon.
         auto* l = new QLabel(dlg);
-        l->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+        QPixmap pixmap;
+        if (PictureResourceExists(it.text)) {
+          std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(it.text), DestroyPicture);
+          if (pic) pixmap = QPixmap::fromImage(pic->image());
+        }
+        if (pixmap.isNull()) pixmap = QApplication::windowIcon().pixmap(32, 32);
+        const int side = std::min(DialogUnitsToPixelsX(it.cx), DialogUnitsToPixelsY(it.cy));
+        if (!pixmap.isNull()) l->setPixmap(pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         w = l;
         break;
       }
@@ -472,14 +489,30 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
           e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           QObject::connect(e, &QPlainTextEdit::textChanged, dlg, [&dialog, e, id]() {
-            dialog.typeText(id, e->toPlainText().toStdString());
+            const QString typed = e->toPlainText();
+            dialog.typeText(id, typed.toStdString());
+            // The dialog kept what fits (the limit, the stored code page): show exactly that,
+            // the cursor where the refused characters would have gone.
+            const QString kept = QString::fromStdString(dialog.itemText(id));
+            if (kept == typed) return;
+            int pos = e->textCursor().position() - static_cast<int>(typed.size() - kept.size());
+            QSignalBlocker quiet(e);
+            e->setPlainText(kept);
+            QTextCursor c = e->textCursor();
+            c.setPosition(std::clamp(pos, 0, static_cast<int>(kept.size())));
+            e->setTextCursor(c);
           });
           w = e;
         } else {
           auto* e = new QLineEdit(text, dlg);
           if (it.rightAligned) e->setAlignment(Qt::AlignRight);
-          QObject::connect(e, &QLineEdit::textEdited, dlg, [&dialog, id](const QString& t) {
+          QObject::connect(e, &QLineEdit::textEdited, dlg, [&dialog, e, id](const QString& t) {
             dialog.typeText(id, t.toStdString());
+            const QString kept = QString::fromStdString(dialog.itemText(id));
+            if (kept == t) return;
+            int pos = e->cursorPosition() - static_cast<int>(t.size() - kept.size());
+            e->setText(kept);
+            e->setCursorPosition(std::clamp(pos, 0, static_cast<int>(kept.size())));
           });
           w = e;
         }

@@ -1,10 +1,12 @@
 #include "platform/gui/window.h"
+#include "platform/picture.h"
 
 #include "platform/clock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -429,6 +432,13 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
 bool IsWindowClassRegistered(const std::string& name) { return Classes().count(name) != 0; }
 void UnregisterAllWindowClasses() { Classes().clear(); }
 
+// An icon from a picture resource; a null icon when there is no such picture.
+static QIcon PictureIcon(const std::string& name) {
+  if (name.empty() || !PictureResourceExists(name)) return QIcon();
+  std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(name), DestroyPicture);
+  return pic ? QIcon(QPixmap::fromImage(pic->image())) : QIcon();
+}
+
 WindowHandle CreateWindow(const std::string& className, const std::string& title, unsigned style, int x, int y,
                           int width, int height, WindowHandle parent, int id) {
   InstallKeyFilter();
@@ -445,7 +455,14 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
   auto* w = new SysWindow(it->second, style, id, parentClient);
   w->setObjectName(QString::fromStdString(title.empty() ? className : title));
   w->setWindowTitle(QString::fromStdString(title));
-  if (!(style & STYLE_CHILD)) w->setWindowFlag(Qt::Window, true);
+  if (!(style & STYLE_CHILD)) {
+    w->setWindowFlag(Qt::Window, true);
+    // The class's icon is the window's, and the program's for the windows that have none.
+    if (QIcon icon = PictureIcon(it->second.icon); !icon.isNull()) {
+      w->setWindowIcon(icon);
+      QApplication::setWindowIcon(icon);
+    }
+  }
   if (x != USE_DEFAULT && width != USE_DEFAULT) w->setGeometry(x, y, width, height);
   else if (width != USE_DEFAULT) w->resize(width, height);
   if (w->send(Msg::Create, 0, 0) == -1) {
@@ -718,6 +735,33 @@ int ScreenHeight() {
   return s ? s->geometry().height() : 0;
 }
 
+namespace {
+// F1 inside an open menu: the window hears of it, then the highlighted item is chosen as if Enter
+// had been pressed, so its command arrives while the window's help mode is on.
+class MenuHelpFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
+    auto* menu = qobject_cast<QMenu*>(obj);
+    if (!menu) return false;
+    SysWindow* owner = nullptr;
+    for (QWidget* w = menu->parentWidget(); w && !owner; w = w->parentWidget()) owner = dynamic_cast<SysWindow*>(w);
+    if (!owner) return false;
+    QPointer<QAction> chosen = menu->activeAction();
+    owner->send(Msg::MenuHelp, 0, 0);
+    if (chosen && chosen->isEnabled() && !chosen->isSeparator()) {
+      menu->hide();
+      chosen->trigger();
+    }
+    return true;
+  }
+};
+QObject* MenuHelpKey() {
+  static MenuHelpFilter* filter = new MenuHelpFilter;
+  return filter;
+}
+}  // namespace
+
 void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups) {
   auto* sys = AsSys(window);
   if (!sys) return;
@@ -736,6 +780,7 @@ void SetWindowMenu(WindowHandle window, const std::vector<MenuPopupDesc>& popups
       bar = right;
     }
     QMenu* menu = bar->addMenu(QString::fromStdString(p.text));
+    menu->installEventFilter(MenuHelpKey());
     QPointer<SysWindow> guard(sys);
     QObject::connect(menu, &QMenu::aboutToShow, sys, [guard]() {
       if (guard) guard->send(Msg::InitMenu, 0, 0);

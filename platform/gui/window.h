@@ -32,6 +32,7 @@ enum class Msg {
   KeyDown,          // w = key code (KEY_...), l = modifier flags (MOD_...)
   Command,          // w = command id, l = 1 from an accelerator, 0 from a menu or control
   InitMenu,         // a menu is about to open
+  MenuHelp,         // F1 pressed while a menu is open; its highlighted item's command follows
   Paint,            // repaint the given area of the backing image: l = pointer to a PaintRequest
   EraseBackground,  // l = pointer to a PaintRequest; return 1 when erased
   VScroll,          // w = SCROLL_... code, l = thumb position for SCROLL_THUMBPOSITION

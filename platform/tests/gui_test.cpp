@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,21 @@ TEST(QtMessageBoxes, ButtonsAndResultFollowTheStyle) {
   EXPECT_EQ(r.messageBox({nullptr, "Speichern ?", "ZEDRIX  - 251", BOX_YESNOCANCEL | BOX_ICONQUESTION}), BUTTON_NO);
 }
 
+// A name read from a file (Windows-1252) is shown as its characters, next to the UTF-8 texts.
+TEST(QtMessageBoxes, StoredNamesAreShownAsTheirCharacters) {
+  EnsureGuiApplication(g_argc, g_argv);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->buttons().first()->click();
+  });
+  QtResponder r;
+  r.messageBox({nullptr, "Zum Block M\xDC" "LLER gibt es kein Formular f\xC3\xBCr", "ZEDRIX  - 307", BOX_OK});
+  EXPECT_EQ(shown.toStdString(), "Zum Block MÜLLER gibt es kein Formular für");
+}
+
 TEST(QtMessageBoxes, LettersAnswerAndButtonsStandInGermanOrder) {
   EnsureGuiApplication(g_argc, g_argv);
   struct Case {
@@ -272,5 +288,43 @@ TEST(QtDialogs, MnemonicsOfStaticsAreUnderlinedAndLeadToTheNextControl) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->objectName(), QString::number(c.focus));
     EXPECT_EQ(model.focus(), c.focus);
+  }
+}
+
+TEST(QtDialogs, EditsKeepWhatTheStoredTextCanHold) {
+  // Limits count characters, not bytes, and a character the stored code page has no byte for is
+  // not taken: the field shows exactly what the dialog keeps.
+  EnsureGuiApplication(g_argc, g_argv);
+  DialogDescription d = Described();
+  d.items.push_back({ItemClass::Edit, 801, "", 4, 60, 100, 37, true});
+  ModalDialog model(d, nullptr);
+  std::unique_ptr<QDialog> dlg(BuildDialog(model, nullptr));
+  model.initialize();
+  model.setTextLimit(951, 5);
+  model.setTextLimit(801, 8);
+  dlg->show();
+  auto* line = dlg->findChild<QLineEdit*>("951");
+  auto* text = dlg->findChild<QPlainTextEdit*>("801");
+  ASSERT_TRUE(line && text);
+  struct Case {
+    QWidget* field;
+    int id;
+    QString typed;
+    QString kept;
+  } cases[] = {
+      {line, 951, QString::fromUtf8("ääääääää"), QString::fromUtf8("äääää")},
+      {line, 951, QString::fromUtf8("ałb€"), QString::fromUtf8("ab€")},
+      {text, 801, QString::fromUtf8("äöüßÄÖÜéè"), QString::fromUtf8("äöüßÄÖÜé")},
+      {text, 801, QString::fromUtf8("xłyΩz"), QString::fromUtf8("xyz")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    if (auto* l = qobject_cast<QLineEdit*>(c.field)) l->clear();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(c.field)) t->clear();
+    c.field->setFocus();
+    for (QChar ch : c.typed) QTest::sendKeyEvent(QTest::Click, c.field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QString shown = c.field == line ? line->text() : text->toPlainText();
+    EXPECT_EQ(shown.toStdString(), c.kept.toStdString());
+    EXPECT_EQ(model.itemText(c.id), c.kept.toStdString());
   }
 }

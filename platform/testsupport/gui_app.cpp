@@ -1,6 +1,8 @@
 #include "platform/testsupport/gui_app.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -13,6 +15,16 @@ void EnsureGuiApplicationForTests() {
   static char arg0[] = "tessel-test";
   static char* argv[] = {arg0, nullptr};
   new QGuiApplication(argc, argv);
+}
+
+bool RunEventsUntil(const std::function<bool()>& done, int limitMs) {
+  QDeadlineTimer limit(limitMs);
+  while (!done()) {
+    if (limit.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(5);
+  }
+  return true;
 }
 
 }  // namespace platform

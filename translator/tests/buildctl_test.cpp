@@ -11,6 +11,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/progdir.h"
+#include "platform/testsupport/gui_app.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "translator/tests/drawing_builder.h"
 #include "translator/workfiles.h"
@@ -70,6 +71,8 @@ class BuildCtlTest : public ::testing::Test {
       bytes = "set";
       return 1;
     };
+    b.showStatus = [this](const std::string& text) { shown.push_back(text); };
+    buildHooks = b;
     SetBuildCtlHooks(b);
     drawing.Block(10, "SPRUNG", 0, 1);
     drawing.Block(30, "IP_DAU", 1, 0);
@@ -94,7 +97,9 @@ class BuildCtlTest : public ::testing::Test {
     ::chmod((dir + "NMK.COM").c_str(), 0755);
   }
   std::string dir, keepProgramDir;
+  BuildCtlHooks buildHooks;
   std::vector<std::string> defaultSets;
+  std::vector<std::string> shown;  // the status texts, in order
   testdraw::DrawingBuilder drawing;
   ScriptedResponder responder;
 };
@@ -102,7 +107,7 @@ class BuildCtlTest : public ::testing::Test {
 TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
   Tool("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"");
   EXPECT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
-  EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  EXPECT_EQ(WaitMakeRun(LastMakeProgram()), 0);
   EXPECT_EQ(defaultSets, std::vector<std::string>{dir + "LAY"});
   EXPECT_TRUE(platform::FileExists(dir + "LAY.LC"));
   EXPECT_EQ(ISTRANSLATED(), 1);
@@ -114,7 +119,7 @@ TEST_F(BuildCtlTest, CompileTranslatesFirstThenStartsTheToolAndSetsTheFlag) {
   // Translated and unchanged: no second translation.
   platform::DeleteFile(dir + "LAY.LC");
   EXPECT_EQ(DOSCOMPILE(CMD_BUILD_DOSEXE), 1);
-  EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
+  EXPECT_EQ(WaitMakeRun(LastMakeProgram()), 0);
   EXPECT_FALSE(platform::FileExists(dir + "LAY.LC"));
   EXPECT_EQ(ISDOSSIMCODE(), 1);
   EXPECT_EQ(COMPILE(CMD_BUILD_DOSEXE), 0) << "not a module command";
@@ -136,15 +141,91 @@ TEST_F(BuildCtlTest, ASecondBuildOfARunningTargetIsRefused) {
   platform::ProgramId first = LastMakeProgram();
   EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 0) << "the same LAY.DLL";
   ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 346");
   EXPECT_NE(responder.boxes[0].text.find(dir + "LAY.DLL"), std::string::npos);
   EXPECT_EQ(MAKEDOSEXE("LAY", CMD_BUILD_DOSEXE), 1) << "another product";
   ::kill(static_cast<pid_t>(LastMakeProgram()), SIGTERM);
-  platform::WaitProgram(LastMakeProgram());
+  EXPECT_EQ(WaitMakeRun(LastMakeProgram()), 128 + SIGTERM);
   ::kill(static_cast<pid_t>(first), SIGTERM);
-  platform::WaitProgram(first);
+  EXPECT_EQ(WaitMakeRun(first), 128 + SIGTERM);
   Tool("exit 0");
   EXPECT_EQ(MAKEWINDLL("LAY", CMD_BUILD_SIMFUNC), 1) << "the first run has ended";
-  platform::WaitProgram(LastMakeProgram());
+  EXPECT_EQ(WaitMakeRun(LastMakeProgram()), 0);
+  ASSERT_EQ(responder.boxes.size(), 3u) << "the two ended runs were told";
+  EXPECT_EQ(responder.boxes[1].caption, "ZEDRIX  - 345");
+  EXPECT_NE(responder.boxes[1].text.find(dir + "LAY.EXE"), std::string::npos);
+  EXPECT_NE(responder.boxes[2].text.find(dir + "LAY.DLL"), std::string::npos);
+}
+
+// Whether the process is a zombie: ended and never collected by the program that started it.
+bool IsZombie(platform::ProgramId id) {
+  std::ifstream stat("/proc/" + std::to_string(id) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// The program does not wait for a make run; the platform watches it from the event loop. When it
+// ends it is collected (no zombie) and its product is named in the status text.
+TEST_F(BuildCtlTest, AWatchedRunIsCollectedWhenItEndsAndItsProductShown) {
+  platform::EnsureGuiApplicationForTests();
+  buildHooks.watchProgram = platform::WatchProgram;
+  SetBuildCtlHooks(buildHooks);
+  Tool("exit 0");
+  ASSERT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
+  platform::ProgramId id = LastMakeProgram();
+  EXPECT_EQ(shown, std::vector<std::string>{"LAY.DLL wird erzeugt ..."});
+  ASSERT_TRUE(platform::RunEventsUntil([&] { return shown.size() == 2; }));
+  EXPECT_EQ(shown.back(), "LAY.DLL erzeugt");
+  EXPECT_FALSE(IsZombie(id));
+  EXPECT_EQ(platform::WatchedPrograms(), 0u);
+  EXPECT_EQ(MakeRunOf(id).product, "") << "told once and forgotten";
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
+// A front end that waits (tessel-cli) collects the run too, and tells it the same way.
+TEST_F(BuildCtlTest, AWaitedRunLeavesNoZombie) {
+  Tool("exit 0");
+  ASSERT_EQ(COMPILE(CMD_BUILD_HOSTSIM), 1);
+  platform::ProgramId id = LastMakeProgram();
+  EXPECT_EQ(MakeRunOf(id).errorFile, dir + "error.dat");
+  EXPECT_EQ(WaitMakeRun(id), 0);
+  EXPECT_FALSE(IsZombie(id));
+  EXPECT_EQ(shown.back(), "LAY.DLL erzeugt");
+  EXPECT_EQ(WaitMakeRun(id), -1) << "no longer a run of ours";
+}
+
+// A failed run is told in a box: the error file's last line when it speaks of this run's
+// product, else the product and the status; the status text no longer says it is being made.
+TEST_F(BuildCtlTest, AFailedRunIsToldWithTheLastLineOfTheErrorFile) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"this run's line",
+       "p=\"${3#Sim=}.DLL\"; printf 'NMK: building %s\\ncc: oops\\nNMK: %s not built: unresolved symbol X_BLM\\n\\n' "
+       "\"$p\" \"$p\" > \"$(dirname \"$0\")/error.dat\"; exit 1",
+       "LAY.DLL not built: unresolved symbol X_BLM"},
+      {"another run's line", "printf 'NMK: built /else/OTHER.DLL\\n' > \"$(dirname \"$0\")/error.dat\"; exit 1",
+       "LAY.DLL\n(NMK.COM: Status 1)"},
+      {"no error file", "rm -f \"$(dirname \"$0\")/error.dat\"; exit 3", "LAY.DLL\n(NMK.COM: Status 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder.boxes.clear();
+    shown.clear();
+    Tool(c.script);
+    ASSERT_EQ(COMPILE(CMD_BUILD_BLMSIM), 1);
+    EXPECT_NE(WaitMakeRun(LastMakeProgram()), 0);
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 345");
+    EXPECT_NE(responder.boxes[0].text.find(c.shows), std::string::npos) << responder.boxes[0].text;
+    EXPECT_NE(responder.boxes[0].text.find("error.dat"), std::string::npos);
+    EXPECT_EQ(shown, (std::vector<std::string>{"LAY.DLL wird erzeugt ...", ""}));
+  }
 }
 
 TEST_F(BuildCtlTest, ADocumentNameThatBreaksTheRulesIsNeitherTranslatedNorBuilt) {

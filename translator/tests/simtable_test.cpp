@@ -123,21 +123,24 @@ TEST(TableFiles, ReadersTakeEveryField) {
   EXPECT_TRUE(sig.elements[1].output.empty());
 }
 
-TEST(TableFiles, RoundTripKeepsBytesAfterTheNul) {
+// Bytes after the NUL of a name mean nothing and are written as zeros; every other field is
+// written as it was read.
+TEST(TableFiles, RoundTripWritesZerosAfterTheNulAndKeepsTheRest) {
   std::string sim = kSourceSinkSim;
   sim[kSimHead.size() + 2 + 11] = 'x';  // after "SPRUNG_BLM\0"
   SimTable st;
   ASSERT_EQ(DecodeSimTable(sim, st), 0);
-  EXPECT_EQ(EncodeSimTable(st), sim);
+  EXPECT_EQ(EncodeSimTable(st), kSourceSinkSim);
 
   std::string sig = kSourceSinkSig;
   size_t nameAt = kSigHead.size() + 4 + 4;
-  sig[nameAt + 7] = 'y';  // after "SPRUNG\0"
   size_t endSig = nameAt + 9 + 2 + 2 + 2 + 8 + 4;
   sig[endSig] = 5;  // sig_ind of the terminating entry
+  std::string want = sig;
+  sig[nameAt + 7] = 'y';  // after "SPRUNG\0"
   SignalTable gt;
   ASSERT_EQ(DecodeSignalTable(sig, gt), 0);
-  EXPECT_EQ(EncodeSignalTable(gt), sig);
+  EXPECT_EQ(EncodeSignalTable(gt), want);
 }
 
 struct BadCase {

@@ -6,28 +6,30 @@
 
 namespace {
 HelpModState g_help;
+HelpViewerHooks g_viewer;  // kept across INIT_HELPMOD
 
 void SwitchOff() {
   g_help.active = false;
-  if (g_help.viewer.helpCursor) g_help.viewer.helpCursor(false);
+  if (g_viewer.helpCursor) g_viewer.helpCursor(false);
 }
 
 void Open(int topic) {
   g_help.lastTopic = topic;
   if (topic == HELP_KEYBOARD) {
-    if (g_help.viewer.showKeyword) g_help.viewer.showKeyword(g_help.path, "Tastatur");
+    if (g_viewer.showKeyword) g_viewer.showKeyword(g_help.path, "Tastatur");
     return;
   }
-  if (g_help.viewer.showTopic) g_help.viewer.showTopic(g_help.path, topic == HELP_CONTENTS ? 0 : topic);
+  if (g_viewer.showTopic) g_viewer.showTopic(g_help.path, topic == HELP_CONTENTS ? 0 : topic);
 }
 }  // namespace
 
 HelpModState& HelpMod() { return g_help; }
 
+void SetHelpViewerHooks(const HelpViewerHooks& hooks) { g_viewer = hooks; }
+const HelpViewerHooks& HelpViewerHooksInUse() { return g_viewer; }
+
 void INIT_HELPMOD() {
-  HelpViewerHooks viewer = g_help.viewer;
   g_help = HelpModState{};
-  g_help.viewer = viewer;
   g_help.path = platform::ProgramDirectory() + "manual.hlp";
 }
 
@@ -42,7 +44,7 @@ int HILFEAKTIV() { return g_help.active ? 1 : 0; }
 
 int SETZEHILFSCURSOR() {
   if (!g_help.active) return 0;
-  if (g_help.viewer.helpCursor) g_help.viewer.helpCursor(true);
+  if (g_viewer.helpCursor) g_viewer.helpCursor(true);
   return 1;
 }
 
@@ -96,5 +98,5 @@ int FENSTERHILFE(platform::WindowHandle, int area) {
 }
 
 void HILFESCHLIESSEN(platform::WindowHandle) {
-  if (g_help.viewer.close) g_help.viewer.close();
+  if (g_viewer.close) g_viewer.close();
 }

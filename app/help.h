@@ -12,6 +12,7 @@
 //   HILFESCHLIESSEN    the program no longer needs the help viewer
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/msgbox.h"
@@ -19,18 +20,20 @@
 constexpr int HELP_CONTENTS = 124;
 constexpr int HELP_KEYBOARD = 125;
 
+// The help viewer, set with SetHelpViewerHooks and kept across INIT_HELPMOD.
 struct HelpViewerHooks {
-  void (*showTopic)(const std::string& path, int topic) = nullptr;
-  void (*showKeyword)(const std::string& path, const std::string& keyword) = nullptr;
-  void (*close)() = nullptr;
-  void (*helpCursor)(bool on) = nullptr;
+  std::function<void(const std::string& path, int topic)> showTopic;
+  std::function<void(const std::string& path, const std::string& keyword)> showKeyword;
+  std::function<void()> close;
+  std::function<void(bool on)> helpCursor;
 };
+void SetHelpViewerHooks(const HelpViewerHooks& hooks);
+const HelpViewerHooks& HelpViewerHooksInUse();
 
 struct HelpModState {
   bool active = false;
   std::string path;
   int lastTopic = -1;
-  HelpViewerHooks viewer;
 };
 
 HelpModState& HelpMod();

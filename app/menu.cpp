@@ -12,8 +12,9 @@ void SetRange(MenuItemStates& items, int from, int to, bool on) {
 }
 }  // namespace
 
-MenuInputs (*GatherMenuInputs)() = nullptr;
-void (*MakeTempParChangePermanent)() = nullptr;
+MenuHooks g_hooks;
+void SetMenuHooks(const MenuHooks& hooks) { g_hooks = hooks; }
+const MenuHooks& MenuHooksInUse() { return g_hooks; }
 
 MenuModState& MenuMod() { return g_menu; }
 
@@ -23,7 +24,7 @@ void SETZEMENUMODELLEEIN(int flag) { g_menu.blockInsert = flag; }
 void SETZEMENUEXPORTDRUCKEN(int flag) { g_menu.exportPrint = flag; }
 void SETZEMENUWIDERRUFEN(int flag) {
   g_menu.undo = flag;
-  if (flag == 0 && MakeTempParChangePermanent) MakeTempParChangePermanent();
+  if (flag == 0 && g_hooks.makeTempParChangePermanent) g_hooks.makeTempParChangePermanent();
 }
 void SETZEMENUMAKROAUF(int flag) { g_menu.makroOpen = flag; }
 void SETZEMENUMAKROZU(int flag) { g_menu.makroClose = flag; }

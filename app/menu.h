@@ -7,6 +7,7 @@
 //   MENUINITIALISIEREN          enables and greys every item from the flags and the states
 #pragma once
 
+#include <functional>
 #include <map>
 
 struct MenuModState {
@@ -47,10 +48,15 @@ struct MenuInputs {
   bool simulationRunning = false;
 };
 
-// Gathers the inputs from the modules that exist; installed by the application.
-extern MenuInputs (*GatherMenuInputs)();
-// Makes a pending temporary parameter change permanent; installed by the application.
-extern void (*MakeTempParChangePermanent)();
+// What the menu rules need of other modules, set with SetMenuHooks (kept across INIT_MENUMOD):
+// the inputs from the modules that exist, and making a pending temporary parameter change
+// permanent.
+struct MenuHooks {
+  std::function<MenuInputs()> gatherInputs;
+  std::function<void()> makeTempParChangePermanent;
+};
+void SetMenuHooks(const MenuHooks& hooks);
+const MenuHooks& MenuHooksInUse();
 
 void SOLLSYMBOLMAKROSPERREN(const MenuInputs& in, int& makroInsert, int& makroInput, int& makroOutput);
 

@@ -10,8 +10,12 @@
 using platform::DialogEvent;
 using platform::ModalDialog;
 
-int (*CreateTextEntry)(const std::string&, int, const std::vector<int>&, int) = nullptr;
-void (*SearchObjectById)(uint16_t) = nullptr;
+namespace {
+SmallDialogHooks g_hooks;
+}  // namespace
+
+void SetSmallDialogHooks(const SmallDialogHooks& hooks) { g_hooks = hooks; }
+const SmallDialogHooks& SmallDialogHooksInUse() { return g_hooks; }
 
 namespace {
 constexpr int kTextEdit = 801;
@@ -68,7 +72,7 @@ bool DIALOGTEXT(ModalDialog& dialog, DialogEvent event, int id) {
     std::vector<int> starts = platform::WrappedLineStarts(Characters(text), TextEditWidth(dialog), font);
     std::vector<int> lengths = LineLengthsFromStarts(starts);
     dialog.end(1);
-    if (CreateTextEntry) CreateTextEntry(text, static_cast<int>(text.size()), lengths, static_cast<int>(starts.size()));
+    if (g_hooks.createTextEntry) g_hooks.createTextEntry(text, static_cast<int>(text.size()), lengths, static_cast<int>(starts.size()));
     return true;
   }
   if (id == platform::BUTTON_CANCEL) {
@@ -109,7 +113,7 @@ bool DIALOGSUCHEID(ModalDialog& dialog, DialogEvent event, int id) {
     }
     dialog.end(1);
     // Identifiers are 16-bit: a larger number names no object.
-    if (SearchObjectById) SearchObjectById(value > 0xFFFF ? 0 : static_cast<uint16_t>(value));
+    if (g_hooks.searchObjectById) g_hooks.searchObjectById(value > 0xFFFF ? 0 : static_cast<uint16_t>(value));
     return true;
   }
   if (id == platform::BUTTON_CANCEL) {

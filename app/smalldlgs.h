@@ -6,6 +6,7 @@
 //   DIALOGSUCHEID   search by identifier; OK with a non-zero number searches for it
 #pragma once
 
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,15 @@ bool DIALOGTEXT(platform::ModalDialog& dialog, platform::DialogEvent event, int 
 bool DIALOGINFO(platform::ModalDialog& dialog, platform::DialogEvent event, int id);
 bool DIALOGSUCHEID(platform::ModalDialog& dialog, platform::DialogEvent event, int id);
 
-// What the dialogs hand on; installed by the application once the editor offers them.
-// The text (8-bit, line breaks CR LF), its length, the line-length array and the line count.
-extern int (*CreateTextEntry)(const std::string& text, int length, const std::vector<int>& lineLengths, int lineCount);
-extern void (*SearchObjectById)(uint16_t id);
+// What the dialogs hand on, set with SetSmallDialogHooks: the text (8-bit, line breaks CR LF),
+// its length, the line-length array and the line count; the identifier searched for.
+struct SmallDialogHooks {
+  std::function<int(const std::string& text, int length, const std::vector<int>& lineLengths, int lineCount)>
+      createTextEntry;
+  std::function<void(uint16_t id)> searchObjectById;
+};
+void SetSmallDialogHooks(const SmallDialogHooks& hooks);
+const SmallDialogHooks& SmallDialogHooksInUse();
 
 // Opens the dialogs modally; the result is the dialog's end code.
 int ShowTextDialog(platform::WindowHandle owner);

@@ -4,7 +4,7 @@
 
 // A constant on purpose: every processor Linux runs on works in protected mode with paging, the
 // mode the enhanced flag stood for; there is no real mode to detect. The decision below is tested
-// with injected flags (App().readModeFlags) instead.
+// with injected flags (AppHooks::readModeFlags) instead.
 uint32_t ReadProcessorModeFlags() { return MODE_ENHANCED; }
 
 bool ProcessorModeAllowsRun(uint32_t flags) { return (flags & (MODE_STANDARD | MODE_ENHANCED)) != 0; }

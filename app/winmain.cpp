@@ -35,6 +35,7 @@ const char* const CLASS_SHOWMAKRO = "ShowMakro";
 
 namespace {
 AppState g_app;
+AppHooks g_hooks;
 
 constexpr uint32_t LIGHT_GREY = 0xC0C0C0;
 constexpr uint32_t WHITE = 0xFFFFFF;
@@ -48,6 +49,8 @@ long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intpt
 }  // namespace
 
 AppState& App() { return g_app; }
+void SetAppHooks(const AppHooks& hooks) { g_hooks = hooks; }
+const AppHooks& AppHooksInUse() { return g_hooks; }
 
 int InitApplication() {
   // The pictures first: the main window's class names its icon among them.
@@ -106,7 +109,7 @@ int InitInstance(int showMode) {
 void InitModules(platform::WindowHandle mainWindow) {
   // 1. The program needs a protected-mode processor; on refusal the program closes through the
   //    normal close path and the later steps are not run.
-  g_app.Status = g_app.readModeFlags ? g_app.readModeFlags() : ReadProcessorModeFlags();
+  g_app.Status = g_hooks.readModeFlags ? g_hooks.readModeFlags() : ReadProcessorModeFlags();
   if (!ProcessorModeAllowsRun(g_app.Status)) {
     ERRORPROC(mainWindow, MSG_REAL_MODE, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
     platform::SendMessage(mainWindow, Msg::Close, 0, 0);
@@ -189,10 +192,10 @@ long MainWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l
       }
       return 0;
     case Msg::Close:
-      if (!g_app.fileExit || g_app.fileExit() == 0) DestroyWindow(window);
+      if (!g_hooks.fileExit || g_hooks.fileExit() == 0) DestroyWindow(window);
       return 0;
     case Msg::QueryEndSession:
-      return (!g_app.fileExit || g_app.fileExit() == 0) ? 1 : 0;
+      return (!g_hooks.fileExit || g_hooks.fileExit() == 0) ? 1 : 0;
     case Msg::ActivateApp:
       if (g_app.hWndChild) EnableWindow(g_app.hWndChild, w != 0);
       if (w == 0) {
@@ -228,7 +231,7 @@ MenuItemStates CurrentMenuRules() {
   for (const resources::MenuPopup& p : resources::MainMenu())
     for (const resources::MenuItem& i : p.items)
       if (i.command) items[i.command] = true;
-  MenuInputs in = GatherMenuInputs ? GatherMenuInputs() : MenuInputs{};
+  MenuInputs in = MenuHooksInUse().gatherInputs ? MenuHooksInUse().gatherInputs() : MenuInputs{};
   MENUINITIALISIEREN(items, in);
   return items;
 }

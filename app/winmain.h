@@ -9,6 +9,7 @@
 //   MainWndProc      the main window's procedure
 #pragma once
 
+#include <functional>
 #include <cstdint>
 #include <string>
 
@@ -21,16 +22,22 @@ struct AppState {
   platform::WindowHandle hDlgModelInsert = nullptr;
   uint32_t Status = 0;  // processor-mode flags read at start-up
   uint16_t ReadFF = 0;  // set when the program lost activation
-  // Reads the processor-mode flags; replaceable so tests can inject them.
-  uint32_t (*readModeFlags)() = nullptr;
-  // Asks document management whether the drawing may be dropped: 0 = may close. Without
-  // document management there is nothing to lose.
-  int (*fileExit)() = nullptr;
   // The document to open after start-up (from the command line); empty for none.
   std::string startDocument;
 };
 
 AppState& App();
+
+// What the frame needs of other modules, set with SetAppHooks.
+struct AppHooks {
+  // Reads the processor-mode flags; replaceable so tests can inject them.
+  std::function<uint32_t()> readModeFlags;
+  // Asks document management whether the drawing may be dropped: 0 = may close. Without
+  // document management there is nothing to lose.
+  std::function<int()> fileExit;
+};
+void SetAppHooks(const AppHooks& hooks);
+const AppHooks& AppHooksInUse();
 
 int WINMAIN(int argc, char** argv, int showMode);
 int InitApplication();

@@ -15,6 +15,7 @@
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
 #include "editor/insert.h"
+#include "messages/errorproc.h"
 #include "params/parfile.h"
 #include "params/parsets.h"
 #include "translator/buildctl.h"
@@ -24,6 +25,7 @@
 #include "platform/gui/busy.h"
 #include "platform/clock.h"
 #include "sim/engine.h"
+#include "sim/savelist.h"
 #include "sim/nodeshow.h"
 #include "sim/simdlg.h"
 #include "platform/gui/window.h"
@@ -76,7 +78,7 @@ void PostToMainWindow(int command) {
 }
 
 void WireEditor() {
-  EditorHooks& h = EditMod().hooks;
+  EditorHooks h;
   h.enableCommand = EnableEditorCommand;
   h.setChangeC = SETCHANGEC;
   h.setTempParChange = SETTEMPPARCHANGE;
@@ -93,6 +95,10 @@ void WireEditor() {
   h.windowHelp = [](int area) { return FENSTERHILFE(App().hWndChild, area); };
   h.getInsertModel = GETINSERTMODEL;
   h.showBlockInfo = [] { return ShowBlockInfoDialog(App().hWndMain); };
+  h.message = [](uint16_t kind) {
+    ERRORPROC(App().hWndMain, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+  };
+  SetEditorHooks(h);
 }
 
 
@@ -121,7 +127,9 @@ void WireDocuments() {
     if (window) platform::SetWindowText(window, title);
   };
   SetDocManHooks(d);
-  App().fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  AppHooks app = AppHooksInUse();
+  app.fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
+  SetAppHooks(app);
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -137,8 +145,12 @@ void WireParams() {
   SetCommandOperation(CMD_PARSET_BLOCK, [](WindowHandle, intptr_t) { return Done(SETPARAMSET()); });
   SetCommandOperation(CMD_PARSET_NEW, [](WindowHandle, intptr_t) { return Done(NEWPARAMETERFILE()); });
   SetCommandOperation(CMD_PARSET_DELETE, [](WindowHandle, intptr_t) { return Done(DELETEPARAMETERFILE()); });
-  ButtonMod().actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
-  EditMod().hooks.setParamSet = [] { SETPARAMSET(); };
+  ButtonHooks buttons = ButtonHooksInUse();
+  buttons.actions[BUTTON_PARAMETER] = [] { SETPARAMSET(); };
+  SetButtonHooks(buttons);
+  EditorHooks editor = EditorHooksInUse();
+  editor.setParamSet = [] { SETPARAMSET(); };
+  SetEditorHooks(editor);
   DocManHooks d = DocManHooksInUse();
   d.querySaveParFile = QUERYSAVEPARFILE;
   d.parTabFree = [] {
@@ -173,7 +185,8 @@ void WireSimulation() {
     BUTTONAKTIVIEREN(on, BUTTON_PARAMETER);
     BUTTONAKTIVIEREN(on, BUTTON_NODEVALUE);
   };
-  s.saveParFile = SAVEPARFILE;
+  // A run saves the selected parameter set first.
+  s.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
   SetSimHooks(s);
   SimDialogHooks d;
   d.showModeless = platform::ShowModeless;
@@ -195,10 +208,16 @@ void WireSimulation() {
   SetCommandOperation(CMD_SIMULATE, [](WindowHandle main, intptr_t) { return Done(Simulate(main)); });
   SetCommandOperation(CMD_SIMULATE_MODULE, [](WindowHandle main, intptr_t) { return Done(Simulate_dll(main)); });
   SetCommandOperation(CMD_SHOW_NODE_VALUE, [](WindowHandle main, intptr_t) { return Done(ShowNodeWert(main)); });
-  ButtonMod().actions[BUTTON_NODEVALUE] = [] { ShowNodeWert(App().hWndMain); };
+  ButtonHooks buttons = ButtonHooksInUse();
+  buttons.actions[BUTTON_NODEVALUE] = [] { ShowNodeWert(App().hWndMain); };
+  SetButtonHooks(buttons);
   DocManHooks doc = DocManHooksInUse();
   doc.freeTables = FreeTables;
   SetDocManHooks(doc);
+  // A structural change of the drawing drops the chosen outputs.
+  WorkFileHooks work = WorkFileHooksInUse();
+  work.freeSelectedNode = FreeSelectedNode;
+  SetWorkFileHooks(work);
 }
 
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
@@ -271,13 +290,17 @@ void WireCommands() {
     return Done(ERZEUGEMODELLEINTRAG());
   });
 
-  CreateTextEntry = ERZEUGETEXTEINTRAG;
-  SearchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SmallDialogHooks dialogs;
+  dialogs.createTextEntry = ERZEUGETEXTEINTRAG;
+  dialogs.searchObjectById = [](uint16_t id) { SUCHEOBJEKTMITID(id); };
+  SetSmallDialogHooks(dialogs);
 
-  ButtonMod().actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
-  ButtonMod().actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
-  ButtonMod().actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
-  ButtonMod().actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  ButtonHooks buttons;
+  buttons.actions[BUTTON_TEXT] = [] { ShowTextDialog(App().hWndMain); };
+  buttons.actions[BUTTON_DELETE] = [] { ENTFERNEOBJEKTE(); };
+  buttons.actions[BUTTON_INFO] = [] { OBJEKTINFO(); };
+  buttons.actions[BUTTON_DUPLICATE] = [] { DUPLICATEMODEL(); };
+  SetButtonHooks(buttons);
 }
 
 // Printing: the abort dialog beside the main window, the windows kept alive meanwhile, the
@@ -293,11 +316,12 @@ void WirePrinting() {
 }
 
 void WireHelp() {
-  HelpViewerHooks& v = HelpMod().viewer;
+  HelpViewerHooks v;
   v.showTopic = [](const std::string& path, int topic) { platform::ShowHelpTopic(path, topic); };
   v.showKeyword = [](const std::string& path, const std::string& keyword) { platform::ShowHelpKeyword(path, keyword); };
   v.close = platform::CloseHelpViewer;
   v.helpCursor = platform::ShowHelpCursor;
+  SetHelpViewerHooks(v);
 }
 
 }  // namespace
@@ -312,10 +336,14 @@ void WireModules() {
   WireCommands();
   WireParams();
   WireSimulation();
-  GatherMenuInputs = MenuInputsFromModules;
-  MakeTempParChangePermanent = TempParChangeBecomesPermanent;
-  InstallModelManWindowHooks();
-  ModelMan().hooks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  MenuHooks menu;
+  menu.gatherInputs = MenuInputsFromModules;
+  menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
+  SetMenuHooks(menu);
+  ModelManHooks blocks;
+  FillModelManWindowHooks(blocks);
+  blocks.setMenuModelleEin = SETZEMENUMODELLEEIN;
+  SetModelManHooks(blocks);
   RegisterFrameCommands();
 }
 
@@ -323,6 +351,7 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   WorkFileHooks hooks = WorkFileHooksInUse();
   hooks.owner = mainWindow;
   FillDocManWorkFileHooks(hooks, mainWindow);
+  hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
   ParSetHooksInUse().owner = mainWindow;
   SimHooksInUse().mainWindow = mainWindow;

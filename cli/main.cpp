@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "messages/errorproc.h"
 #include "platform/files.h"
@@ -53,7 +54,6 @@ int Dump(const cli::Invocation& inv) {
   std::string head(64, '\0');
   long n = f.read(head.data(), head.size());
   head.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  f.close();
   for (const cli::Dumper& d : cli::Dumpers())
     if (d.accepts(path, head)) return d.dump(path, json, inv.out, inv.err);
   std::fprintf(inv.err, "tessel-cli: %s is no file tessel knows\n", path.c_str());
@@ -105,6 +105,12 @@ int main(int argc, char** argv) {
   g_responder = &responder;
   platform::SetResponder(&responder);
   inv.boxesShown = BoxesShown;
+  // The editor's messages reach standard error as every other message does.
+  EditorHooks editor;
+  editor.message = [](uint16_t kind) {
+    ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
+  };
+  SetEditorHooks(editor);
 
   for (const cli::Command& c : cli::Commands()) {
     if (name == c.name) {

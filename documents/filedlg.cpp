@@ -14,7 +14,12 @@ using platform::DialogItem;
 using platform::ItemClass;
 using platform::ModalDialog;
 
-ShowMakroInfoHook SHOWINFOABOUTMAKROFILE = nullptr;
+namespace {
+FileDialogHooks g_hooks;
+}  // namespace
+
+void SetFileDialogHooks(const FileDialogHooks& hooks) { g_hooks = hooks; }
+const FileDialogHooks& FileDialogHooksInUse() { return g_hooks; }
 
 namespace {
 
@@ -63,7 +68,6 @@ int ISEXISTINGFILE(const std::string& path) {
   if (path.empty() || platform::DirectoryExists(path)) return 0;
   platform::File f = platform::File::Open(path, platform::OpenMode::Read);
   if (!f) return 0;
-  f.close();
   return 1;
 }
 
@@ -311,7 +315,7 @@ void OnInfo(ModalDialog& dialog) {
   int r = 0, error = 0;
   if (!ResolveNameField(dialog, text, r, error)) return;
   if (r == 1) {
-    if (SHOWINFOABOUTMAKROFILE) SHOWINFOABOUTMAKROFILE(dialog.owner(), text);
+    if (g_hooks.showInfoAboutMakroFile) g_hooks.showInfoAboutMakroFile(dialog.owner(), text);
   } else if (r == 2) {
     ShowError(dialog, platform::SYSERR_FILE_NOT_FOUND, text);
   } else if (r < 0) {

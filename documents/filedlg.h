@@ -10,6 +10,7 @@
 //   ResolveFileName   the name rules: a typed text to a full path, a pattern or an error
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -62,6 +63,10 @@ void CHANGEEXTENSION(std::string& path, const std::string& newExtension);
 int ResolveFileName(std::string& text, const std::string& defaultPattern, const std::string& currentDir,
                     int& errorCode);
 
-// Information about a macro file ("Info..."), installed by the macro module; null shows nothing.
-using ShowMakroInfoHook = void (*)(platform::WindowHandle owner, const std::string& path);
-extern ShowMakroInfoHook SHOWINFOABOUTMAKROFILE;
+// What the dialog needs of other modules, set with SetFileDialogHooks: the information about a
+// macro file ("Info...") from the macro module; unset shows nothing.
+struct FileDialogHooks {
+  std::function<void(platform::WindowHandle owner, const std::string& path)> showInfoAboutMakroFile;
+};
+void SetFileDialogHooks(const FileDialogHooks& hooks);
+const FileDialogHooks& FileDialogHooksInUse();

@@ -34,11 +34,11 @@ bool IsLibraryFileName(const std::string& name) {
 // The window messages of the dialog belong to: the dialog's own window when one is shown.
 platform::WindowHandle MessageOwner() {
   const ModelManState& mm = ModelMan();
-  return mm.hooks.showDialog ? mm.hDlgModelInsert : mm.dialogOwner;
+  return ModelManHooksInUse().showDialog ? mm.hDlgModelInsert : mm.dialogOwner;
 }
 
 void WaitCursor(bool on) {
-  if (ModelMan().hooks.waitCursor) ModelMan().hooks.waitCursor(on);
+  if (ModelManHooksInUse().waitCursor) ModelManHooksInUse().waitCursor(on);
 }
 
 // Sizes the block list, resizes the dialog around it and fills it. The size is that of the
@@ -239,8 +239,8 @@ void SHOWMODELINSERTBOX(platform::WindowHandle owner) {
     ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
     return;
   }
-  if (mm.hooks.showDialog) {
-    mm.hDlgModelInsert = mm.hooks.showDialog(*mm.dialog, owner);
+  if (ModelManHooksInUse().showDialog) {
+    mm.hDlgModelInsert = ModelManHooksInUse().showDialog(*mm.dialog, owner);
     if (!mm.hDlgModelInsert) {
       mm.dialog.reset();
       ERRORPROC(owner, MSG_DIALOG_NO_MEMORY, kInfoStyle, nullptr);
@@ -251,26 +251,26 @@ void SHOWMODELINSERTBOX(platform::WindowHandle owner) {
     mm.hDlgModelInsert = mm.dialog.get();
     mm.dialog->initialize();
   }
-  if (mm.hooks.setMenuModelleEin) mm.hooks.setMenuModelleEin(0);
+  if (ModelManHooksInUse().setMenuModelleEin) ModelManHooksInUse().setMenuModelleEin(0);
 }
 
 void CLOSEMODELINSERTBOX() {
   ModelManState& mm = ModelMan();
   if (!mm.dialog) return;
-  if (mm.hooks.closeDialog && mm.hDlgModelInsert != mm.dialog.get()) mm.hooks.closeDialog(mm.hDlgModelInsert);
+  if (ModelManHooksInUse().closeDialog && mm.hDlgModelInsert != mm.dialog.get()) ModelManHooksInUse().closeDialog(mm.hDlgModelInsert);
   mm.dialog->end(platform::BUTTON_CANCEL);
   // This may run inside the dialog's own procedure; the object lives until the next opening.
   mm.closedDialog = std::move(mm.dialog);
   mm.hDlgModelInsert = nullptr;
   mm.dialogOwner = nullptr;
   mm.mirror = 0;
-  if (mm.hooks.setMenuModelleEin) mm.hooks.setMenuModelleEin(1);
+  if (ModelManHooksInUse().setMenuModelleEin) ModelManHooksInUse().setMenuModelleEin(1);
 }
 
 void ENABLEMODELINSERTBOX(bool enable) {
   ModelManState& mm = ModelMan();
   if (!mm.dialog || !mm.hDlgModelInsert) return;
-  if (mm.hooks.enableDialog && mm.hDlgModelInsert != mm.dialog.get()) mm.hooks.enableDialog(mm.hDlgModelInsert, enable);
+  if (ModelManHooksInUse().enableDialog && mm.hDlgModelInsert != mm.dialog.get()) ModelManHooksInUse().enableDialog(mm.hDlgModelInsert, enable);
 }
 
 void DrawBlockItem(const platform::ListItemPaint& request) {

@@ -13,6 +13,7 @@
 
 namespace {
 ModelManState g_modelman;
+ModelManHooks g_hooks;  // kept across INIT_MODELMAN
 
 constexpr int kOrigin = 17;  // the nominal corner a prepared block is laid out from
 constexpr unsigned kInfoStyle = platform::BOX_OK | platform::BOX_ICONINFORMATION;
@@ -61,13 +62,13 @@ std::string UpperName(const std::string& name) {
 }  // namespace
 
 ModelManState& ModelMan() { return g_modelman; }
+void SetModelManHooks(const ModelManHooks& hooks) { g_hooks = hooks; }
+const ModelManHooks& ModelManHooksInUse() { return g_hooks; }
 
 void INIT_MODELMAN() {
   EXIT_MODELMAN();
-  ModelManHooks hooks = g_modelman.hooks;
   platform::WindowHandle main = g_modelman.hWndMain;
   g_modelman = ModelManState{};
-  g_modelman.hooks = hooks;
   g_modelman.hWndMain = main;
   g_modelman.programDir = platform::ProgramDirectory();
 }
@@ -90,7 +91,7 @@ int LoadBlockLibrary(const std::string& fileName, platform::WindowHandle owner) 
   int rc = ReadBlockLibrary(path, g_modelman.library);
   if (rc != BIB_OK) {
     FreeBlockLibrary(g_modelman.library);
-    if (g_modelman.hooks.waitCursor) g_modelman.hooks.waitCursor(false);
+    if (g_hooks.waitCursor) g_hooks.waitCursor(false);
     ERRORPROC(owner, static_cast<uint16_t>(rc), kInfoStyle, path.c_str());
     return rc;
   }
@@ -177,9 +178,9 @@ void GETINSERTMODEL(ModelStruct*& model, PinStruct*& pinFirst, PinStruct*& pinLa
 
 // Tells the main window that a block is waiting, unless it already knows.
 void PostInsertCommand(platform::WindowHandle window) {
-  if (g_modelman.insertPosted || !g_modelman.hooks.postCommand) return;
+  if (g_modelman.insertPosted || !g_hooks.postCommand) return;
   g_modelman.insertPosted = true;
-  g_modelman.hooks.postCommand(window, CMD_INSERT_PREPARED_BLOCK);
+  g_hooks.postCommand(window, CMD_INSERT_PREPARED_BLOCK);
 }
 
 int DUPLICATEMODEL() {

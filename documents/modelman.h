@@ -16,6 +16,7 @@
 //   DrawBlockItem          draws one block of the list into an item-sized image
 #pragma once
 
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,15 +46,17 @@ enum : int {
 // told.
 struct ModelManHooks {
   // Shows the dialog modelessly; its window, or null when it cannot be created.
-  platform::WindowHandle (*showDialog)(platform::ModalDialog& dialog, platform::WindowHandle owner) = nullptr;
-  void (*closeDialog)(platform::WindowHandle window) = nullptr;
-  void (*enableDialog)(platform::WindowHandle window, bool enable) = nullptr;
+std::function<platform::WindowHandle(platform::ModalDialog& dialog, platform::WindowHandle owner)> showDialog;
+std::function<void(platform::WindowHandle window)> closeDialog;
+std::function<void(platform::WindowHandle window, bool enable)> enableDialog;
   // Posts a command to a window (it is handled after the current message).
-  void (*postCommand)(platform::WindowHandle window, int command) = nullptr;
+std::function<void(platform::WindowHandle window, int command)> postCommand;
   // The menu state's "block insert may be opened" flag (1) or "the dialog is open" (0).
-  void (*setMenuModelleEin)(int flag) = nullptr;
-  void (*waitCursor)(bool on) = nullptr;
+std::function<void(int flag)> setMenuModelleEin;
+std::function<void(bool on)> waitCursor;
 };
+void SetModelManHooks(const ModelManHooks& hooks);
+const ModelManHooks& ModelManHooksInUse();
 
 struct ModelManState {
   std::string programDir;  // ends with '/'
@@ -76,7 +79,6 @@ struct ModelManState {
   // A dialog that closed itself from inside its own procedure lives until the next opening.
   std::unique_ptr<platform::ModalDialog> closedDialog;
   uint8_t mirror = 0;
-  ModelManHooks hooks;
 };
 
 ModelManState& ModelMan();

@@ -2,6 +2,7 @@
 
 namespace {
 ButtonModState g_buttons;
+ButtonHooks g_hooks;
 
 void Redraw(int slot) {
   if (slot >= 0 && slot < BUTTON_SLOTS && g_buttons.redraw && g_buttons.buttonWindows[slot])
@@ -10,6 +11,9 @@ void Redraw(int slot) {
 }  // namespace
 
 ButtonModState& ButtonMod() { return g_buttons; }
+
+void SetButtonHooks(const ButtonHooks& hooks) { g_hooks = hooks; }
+const ButtonHooks& ButtonHooksInUse() { return g_hooks; }
 
 void INIT_BUTTONMOD() { g_buttons.mode = TOOL_SELECT_OBJECTS; }
 

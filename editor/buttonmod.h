@@ -10,6 +10,9 @@
 //   BUTTONDESELEKTIEREN     clears the active mode unless it belongs to the given button
 #pragma once
 
+#include <array>
+#include <functional>
+
 #include "platform/msgbox.h"
 #include "resources/commands.h"
 
@@ -45,10 +48,15 @@ struct ButtonModState {
   // What the window layer does for the column (installed by the tool column's window).
   void (*enableWindow)(platform::WindowHandle button, bool enable) = nullptr;
   void (*redraw)(platform::WindowHandle button) = nullptr;
-  // The functions of the action buttons by slot (text dialog, delete, information, duplicate,
-  // parameterise, node value), installed by the modules that own them.
-  void (*actions[BUTTON_SLOTS])() = {};
 };
+
+// The functions of the action buttons by slot (text dialog, delete, information, duplicate,
+// parameterise, node value) from the modules that own them, set with SetButtonHooks.
+struct ButtonHooks {
+  std::array<std::function<void()>, BUTTON_SLOTS> actions;
+};
+void SetButtonHooks(const ButtonHooks& hooks);
+const ButtonHooks& ButtonHooksInUse();
 
 ButtonModState& ButtonMod();
 

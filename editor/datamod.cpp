@@ -4,6 +4,7 @@
 
 namespace {
 DataModState g_datamod;
+DataModHooks g_hooks;  // kept across INIT_DATAMOD
 
 template <class T>
 void FreeList(T*& first, T*& last) {
@@ -25,14 +26,13 @@ T* FindById(T* first, uint16_t id) {
 
 DataModState& DataMod() { return g_datamod; }
 
-void INIT_DATAMOD() {
-  auto hook = g_datamod.endEditOperation;
-  g_datamod = DataModState{};
-  g_datamod.endEditOperation = hook;
-}
+void SetDataModHooks(const DataModHooks& hooks) { g_hooks = hooks; }
+const DataModHooks& DataModHooksInUse() { return g_hooks; }
+
+void INIT_DATAMOD() { g_datamod = DataModState{}; }
 
 void GETLAYOUT(Layout& out) {
-  if (g_datamod.endEditOperation) g_datamod.endEditOperation();
+  if (g_hooks.endEditOperation) g_hooks.endEditOperation();
   out = g_datamod.layout;
 }
 

@@ -21,6 +21,7 @@
 #include "editor/records.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Facts derived from the open drawing, recomputed by every commit, discard and undo.
@@ -45,11 +46,17 @@ struct DataModState {
   uint16_t idCounter = 0;
   LayoutFacts facts;
   SelectedRefs selected;
-  // Ends the edit operation in progress without repainting; installed by the editor.
-  void (*endEditOperation)() = nullptr;
 };
 
 DataModState& DataMod();
+
+// What the data module needs of the editing code, kept across INIT_DATAMOD: ending the edit
+// operation in progress without repainting (before the layout is handed out).
+struct DataModHooks {
+  std::function<void()> endEditOperation;
+};
+void SetDataModHooks(const DataModHooks& hooks);
+const DataModHooks& DataModHooksInUse();
 
 void INIT_DATAMOD();
 void GETLAYOUT(Layout& out);

@@ -7,7 +7,7 @@
 #include "editor/render.h"
 
 namespace {
-LineToolOps g_lineTool;
+LineToolHooks g_lineTool;
 
 platform::DrawContext* Screen() { return EditMod().view.screen ? EditMod().view.screen() : nullptr; }
 void Shown(const Rect16& r) {
@@ -21,7 +21,8 @@ bool OffSurface(const Rect16& r) {
 }
 }  // namespace
 
-LineToolOps& LineTool() { return g_lineTool; }
+void SetLineToolHooks(const LineToolHooks& hooks) { g_lineTool = hooks; }
+const LineToolHooks& LineTool() { return g_lineTool; }
 
 int SnapWithOffset(int v, int offset) {
   int d = v - offset - GRID_OFFSET;
@@ -100,7 +101,7 @@ void BEWEGEOBJEKTE(int /*x*/, int /*y*/) {
       e.selRect = e.lastRect;
     } else {
       e.modified = true;
-      if (e.hooks.setChangeC) e.hooks.setChangeC(1);
+      if (EditorHooksInUse().setChangeC) EditorHooksInUse().setChangeC(1);
       EnableCommand(CMD_UNDO, true);
       e.dragX += snapped.left - e.selRect.left;
       e.dragY += snapped.top - e.selRect.top;

@@ -12,10 +12,10 @@ namespace {
 // The selection rectangle of the macro whose view is open; closing selects it again there.
 Rect16 g_makroRect;
 
-uint16_t InSim() { return EditMod().hooks.getInSim ? EditMod().hooks.getInSim() : 0; }
+uint16_t InSim() { return EditorHooksInUse().getInSim ? EditorHooksInUse().getInSim() : 0; }
 
 void CheckItem(int command, bool check) {
-  if (EditMod().hooks.checkMenuItem) EditMod().hooks.checkMenuItem(command, check);
+  if (EditorHooksInUse().checkMenuItem) EditorHooksInUse().checkMenuItem(command, check);
 }
 
 void OriginChanged() {
@@ -117,7 +117,7 @@ void ENTFERNEOBJEKTE() {
   INFOAKTIVIEREN(0);
   e.objectSelected = false;
 
-  const EditorHooks& h = e.hooks;
+  const EditorHooks& h = EditorHooksInUse();
   auto setTemp = [&h](uint16_t flag) {
     if (h.setTempParChange) h.setTempParChange(flag);
   };
@@ -218,7 +218,7 @@ int OBJEKTINFO() {
   uint8_t kind = KIND_NONE;
   void* ref = nullptr;
   if (!GETSELECTEDOBJECT(kind, ref)) return 0;
-  const EditorHooks& h = EditMod().hooks;
+  const EditorHooks& h = EditorHooksInUse();
   if (kind == KIND_MODEL) return h.showBlockInfo ? h.showBlockInfo() : 0;
   if (kind == KIND_MAKRO) return h.showMakroInfo ? h.showMakroInfo() : 0;
   return 0;

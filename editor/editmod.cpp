@@ -16,6 +16,7 @@
 
 namespace {
 EditModState g_edit;
+EditorHooks g_hooks;  // kept across INIT_EDITMOD: the wiring installs it once
 
 // While a selection is prepared: the moving pin M of each split pin and the removed pin P it
 // stands for, so the old objects can be given their old pins back.
@@ -23,11 +24,11 @@ std::unordered_map<PinStruct*, PinStruct*> g_movingToOld;
 
 Layout& L() { return DataMod().layout; }
 
-uint16_t TempParChange() { return g_edit.hooks.getTempParChange ? g_edit.hooks.getTempParChange() : 0; }
-uint16_t InSim() { return g_edit.hooks.getInSim ? g_edit.hooks.getInSim() : 0; }
-uint16_t ParTabSelected() { return g_edit.hooks.isParTabSelected ? g_edit.hooks.isParTabSelected() : 0; }
+uint16_t TempParChange() { return g_hooks.getTempParChange ? g_hooks.getTempParChange() : 0; }
+uint16_t InSim() { return g_hooks.getInSim ? g_hooks.getInSim() : 0; }
+uint16_t ParTabSelected() { return g_hooks.isParTabSelected ? g_hooks.isParTabSelected() : 0; }
 void ParObjSelect(uint16_t flag) {
-  if (g_edit.hooks.setParObjSelect) g_edit.hooks.setParObjSelect(flag);
+  if (g_hooks.setParObjSelect) g_hooks.setParObjSelect(flag);
 }
 
 // The rectangle a hit or an area selection reports for an object.
@@ -226,6 +227,9 @@ int PrepareSelection() {
 
 EditModState& EditMod() { return g_edit; }
 
+void SetEditorHooks(const EditorHooks& hooks) { g_hooks = hooks; }
+const EditorHooks& EditorHooksInUse() { return g_hooks; }
+
 // ---- Helpers -----------------------------------------------------------------------------------
 
 bool RectContains(const Rect16& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
@@ -240,11 +244,11 @@ Rect16 MakeRect(int left, int top, int right, int bottom) {
 
 void EnableCommand(int command, bool enable) {
   if (command == CMD_UNDO) g_edit.undoEnabled = enable;
-  if (g_edit.hooks.enableCommand) g_edit.hooks.enableCommand(command, enable);
+  if (g_hooks.enableCommand) g_hooks.enableCommand(command, enable);
 }
 
 void ShowEditorMessage(uint16_t kind) {
-  if (g_edit.hooks.message) g_edit.hooks.message(kind);
+  if (g_hooks.message) g_hooks.message(kind);
   else ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
 }
 
@@ -296,10 +300,8 @@ int GridOffset(int v) {
 
 void INIT_EDITMOD() {
   EditorView view = g_edit.view;
-  EditorHooks hooks = g_edit.hooks;
   g_edit = EditModState{};
   g_edit.view = view;
-  g_edit.hooks = hooks;
   g_movingToOld.clear();
   Render().grid = Render().labels = Render().overview = false;
   FreeSelectionImages();
@@ -311,7 +313,10 @@ void INIT_EDITMOD() {
   BUTTONAKTIVIEREN(0, BUTTON_PARAMETER);
   BUTTONAKTIVIEREN(0, BUTTON_NODEVALUE);
   ParObjSelect(0);
-  DataMod().endEditOperation = [] { EDITFUNKTIONRUECKSETZEN(0); };
+  // The editor's own parts find each other here; other modules are wired by the program.
+  DataModHooks data;
+  data.endEditOperation = [] { EDITFUNKTIONRUECKSETZEN(0); };
+  SetDataModHooks(data);
   InstallLineTool();
 }
 
@@ -933,8 +938,8 @@ int OSELEKTIEREN(int x, int y, int show) {
     BUTTONAKTIVIEREN(0, BUTTON_NODEVALUE);
     BUTTONAKTIVIEREN(1, BUTTON_DUPLICATE);
   }
-  if (InSim() && g_edit.hooks.getShowNode && g_edit.hooks.getShowNode() && g_edit.hooks.command)
-    g_edit.hooks.command(CMD_SHOW_NODE_VALUE);
+  if (InSim() && g_hooks.getShowNode && g_hooks.getShowNode() && g_hooks.command)
+    g_hooks.command(CMD_SHOW_NODE_VALUE);
   return 1;
 }
 

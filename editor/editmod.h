@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "editor/records.h"
 #include "platform/drawcontext.h"
@@ -51,36 +52,36 @@ struct EditorView {
   void (*scrollBars)(bool show) = nullptr;
 };
 
-// What the editor needs of other modules (menu, work-file state, simulation, messages). Every
-// hook may stay null: the editor then assumes no parameter set, no simulation and shows its
-// messages through the message routine of the program.
+// What the editor needs of other modules (menu, work-file state, simulation, messages), set with
+// SetEditorHooks and kept across INIT_EDITMOD. Every hook may stay empty: the editor then assumes
+// no parameter set, no simulation and shows no message.
 struct EditorHooks {
-  void (*enableCommand)(int command, bool enable) = nullptr;
-  void (*setChangeC)(uint16_t flag) = nullptr;
-  uint16_t (*setTempParChange)(uint16_t flag) = nullptr;
-  uint16_t (*getTempParChange)() = nullptr;
-  void (*setParObjSelect)(uint16_t flag) = nullptr;
-  uint16_t (*isParTabSelected)() = nullptr;
-  uint16_t (*getInSim)() = nullptr;
-  uint16_t (*getShowNode)() = nullptr;
-  void (*command)(int command) = nullptr;  // posts a command to the main window (2002)
-  void (*message)(uint16_t kind) = nullptr;
-  void (*setParamSet)() = nullptr;          // opens the parameter dialog of the selected block
+std::function<void(int command, bool enable)> enableCommand;
+std::function<void(uint16_t flag)> setChangeC;
+std::function<uint16_t(uint16_t flag)> setTempParChange;
+std::function<uint16_t()> getTempParChange;
+std::function<void(uint16_t flag)> setParObjSelect;
+std::function<uint16_t()> isParTabSelected;
+std::function<uint16_t()> getInSim;
+std::function<uint16_t()> getShowNode;
+std::function<void(int command)> command;  // posts a command to the main window (2002)
+std::function<void(uint16_t kind)> message;
+std::function<void()> setParamSet;          // opens the parameter dialog of the selected block
   // Context help: whether help mode is on, show a topic (returns 1 when help mode took the
   // request), keep the help cursor, help on a part of the window frame.
-  int (*helpActive)() = nullptr;
-  int (*startHelp)(int topic) = nullptr;
-  int (*setHelpCursor)() = nullptr;
-  int (*windowHelp)(int area) = nullptr;
+std::function<int()> helpActive;
+std::function<int(int topic)> startHelp;
+std::function<int()> setHelpCursor;
+std::function<int(int area)> windowHelp;
   // Sets the check mark of a menu item (1304 labels, 1305 grid, 1306 overview).
-  void (*checkMenuItem)(int command, bool check) = nullptr;
+std::function<void(int command, bool check)> checkMenuItem;
   // Hands over the prepared block or macro and its pin list (block insert dialog, macro
   // insertion); the editor owns them afterwards. Null or an empty result: nothing is pending.
-  void (*getInsertModel)(ModelStruct*& model, PinStruct*& pinFirst, PinStruct*& pinLast) = nullptr;
-  void (*getInsertMakro)(MakroStruct*& makro, PinStruct*& pinFirst, PinStruct*& pinLast) = nullptr;
+std::function<void(ModelStruct*& model, PinStruct*& pinFirst, PinStruct*& pinLast)> getInsertModel;
+std::function<void(MakroStruct*& makro, PinStruct*& pinFirst, PinStruct*& pinLast)> getInsertMakro;
   // The information dialogs of the selected block (900) and macro; 1 when one was shown.
-  int (*showBlockInfo)() = nullptr;
-  int (*showMakroInfo)() = nullptr;
+std::function<int()> showBlockInfo;
+std::function<int()> showMakroInfo;
 };
 
 struct EditModState {
@@ -109,10 +110,12 @@ struct EditModState {
   bool captured = false;
   bool confined = false;
   EditorView view;
-  EditorHooks hooks;
 };
 
 EditModState& EditMod();
+
+void SetEditorHooks(const EditorHooks& hooks);
+const EditorHooks& EditorHooksInUse();
 
 void INIT_EDITMOD();
 

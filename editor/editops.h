@@ -11,6 +11,8 @@
 // image always holds what the window shows under the selection image.
 #pragma once
 
+#include <functional>
+
 #include "editor/records.h"
 
 int BEWEGERAHMEN(int x, int y, int arm);
@@ -27,8 +29,9 @@ int SnapWithOffset(int v, int offset);
 // The line tool's entries, installed by the module that draws flow lines. A press with the line
 // tool calls `click` (result: a line was started and waits for its end point); a mouse move
 // while a line is started calls `move`. Unset entries do nothing.
-struct LineToolOps {
-  int (*click)(int x, int y) = nullptr;
-  void (*move)(int x, int y, int arm) = nullptr;
+struct LineToolHooks {
+  std::function<int(int x, int y)> click;
+  std::function<void(int x, int y, int arm)> move;
 };
-LineToolOps& LineTool();
+void SetLineToolHooks(const LineToolHooks& hooks);
+const LineToolHooks& LineTool();

@@ -73,9 +73,9 @@ int EndInsertion() {
 int Changed(bool parameters) {
   EditModState& e = EditMod();
   e.modified = true;
-  if (e.hooks.setChangeC) e.hooks.setChangeC(1);
+  if (EditorHooksInUse().setChangeC) EditorHooksInUse().setChangeC(1);
   if (!parameters) return 1;
-  return e.hooks.setTempParChange ? e.hooks.setTempParChange(1) : 1;
+  return EditorHooksInUse().setTempParChange ? EditorHooksInUse().setTempParChange(1) : 1;
 }
 
 // Appends the prepared pins as added and selected records of the open drawing, each with a new
@@ -186,7 +186,7 @@ void InsertAnchor(int& x, int& y) {
 ModelStruct* MODELLEINFUEGEN(Rect16& prepared, int y, int x) {
   ModelStruct* model = nullptr;
   PinStruct *first = nullptr, *last = nullptr;
-  if (EditMod().hooks.getInsertModel) EditMod().hooks.getInsertModel(model, first, last);
+  if (EditorHooksInUse().getInsertModel) EditorHooksInUse().getInsertModel(model, first, last);
   model = InsertPrepared(model, first, prepared, FreeModel);
   if (!model) return nullptr;
   // Blocks of one name share one picture.
@@ -207,7 +207,7 @@ ModelStruct* MODELLEINFUEGEN(Rect16& prepared, int y, int x) {
 MakroStruct* MAKROEINFUEGEN(Rect16& prepared, int y, int x) {
   MakroStruct* makro = nullptr;
   PinStruct *first = nullptr, *last = nullptr;
-  if (EditMod().hooks.getInsertMakro) EditMod().hooks.getInsertMakro(makro, first, last);
+  if (EditorHooksInUse().getInsertMakro) EditorHooksInUse().getInsertMakro(makro, first, last);
   makro = InsertPrepared(makro, first, prepared, FreeMakro);
   if (!makro) return nullptr;
   makro->SaveState = SAVE_INSERTED;
@@ -273,7 +273,7 @@ namespace {
 // A prepared block or macro: taken in any case, so no insertion stays pending; freed when the
 // insertion is refused.
 template <class T>
-int InsertObject(bool refused, void (*take)(T*&, PinStruct*&, PinStruct*&), T* (*insert)(Rect16&, int, int),
+int InsertObject(bool refused, const std::function<void(T*&, PinStruct*&, PinStruct*&)>& take, T* (*insert)(Rect16&, int, int),
                  void (*freeObject)(T*)) {
   try {
     if (refused) {
@@ -296,14 +296,14 @@ int InsertObject(bool refused, void (*take)(T*&, PinStruct*&, PinStruct*&), T* (
 }  // namespace
 
 int ERZEUGEMODELLEINTRAG() {
-  return InsertObject(InsertionLocked(), EditMod().hooks.getInsertModel, MODELLEINFUEGEN, FreeModel);
+  return InsertObject(InsertionLocked(), EditorHooksInUse().getInsertModel, MODELLEINFUEGEN, FreeModel);
 }
 
 int ERZEUGEMAKROEINTRAG() {
   // A macro drawing holds no macros; the menu refuses it beforehand, this keeps the drawing
   // sound when the command arrives anyway.
   bool refused = InsertionLocked() || DataMod().facts.containsMakroSymbols;
-  return InsertObject(refused, EditMod().hooks.getInsertMakro, MAKROEINFUEGEN, FreeMakro);
+  return InsertObject(refused, EditorHooksInUse().getInsertMakro, MAKROEINFUEGEN, FreeMakro);
 }
 
 int ERZEUGESYMBOLEINTRAG(int input) {

@@ -392,7 +392,7 @@ int LINIEZIEHEN(int x, int y) {
     if (ok) {
       EnableCommand(CMD_UNDO, true);
       e.modified = true;
-      if (e.hooks.setChangeC) e.hooks.setChangeC(1);
+      if (EditorHooksInUse().setChangeC) EditorHooksInUse().setChangeC(1);
       // The area the undo repaints.
       e.startRect = touched;
       e.lineInCreation = nullptr;
@@ -439,6 +439,8 @@ void BEWEGELINIE(int x, int y, int arm) {
 }
 
 void InstallLineTool() {
-  LineTool().click = LINIEZIEHEN;
-  LineTool().move = BEWEGELINIE;
+  LineToolHooks hooks;
+  hooks.click = LINIEZIEHEN;
+  hooks.move = BEWEGELINIE;
+  SetLineToolHooks(hooks);
 }

@@ -169,7 +169,8 @@ std::string ErrorFilePath(const Request& r) {
 // The error file is only ever replaced as a whole, so a link of that name is replaced too and
 // the file it points to stays as it was.
 void WriteErrorFile(const std::string& path, const std::string& text) {
-  if (!path.empty()) platform::WriteFileAtomically(path, text);
+  // The run's result is its exit status; an error file that cannot be written only loses the detail.
+  if (!path.empty()) (void)platform::WriteFileAtomically(path, text);
 }
 
 // The names the linker reports as undefined, each once, in the order it reports them (its
@@ -550,11 +551,25 @@ bool Build::BuildIt() {
   }
 
   // No visibility flag here: the export list of the link decides what a module offers.
-  std::vector<std::string> compile = {cc, "-c", "-std=gnu11", "-O2", "-fPIC"};
+  // The text is one straight-line function that grows with the layout. Guessed branch
+  // probabilities would move every guarded call out of line, so a step jumps back and forth
+  // across the whole function; without them the calls stay where the text has them.
+  std::vector<std::string> compile = {cc, "-c", "-std=gnu11", "-O2", "-fPIC", "-fno-guess-branch-probability", "-fno-plt"};
   for (const std::string& d : mk.defines) compile.push_back("-D" + d);
   if (mk.kind == "program") compile.push_back("-DZX_PROGRAM");
+  // A simulator module is compiled a second time without the sampling guards (IGN_ABTAST); it
+  // runs that body when every sampling multiple of the run is 1, which spares a division per
+  // block and half the code of every step.
+  bool every = blmsim && !host && !makro && mk.kind == "module";
+  std::vector<std::string> everyCompile = compile;
+  if (every) compile.push_back("-DZX_HAVE_EVERY");
   compile.insert(compile.end(), {"-I", buildDir, "-I", includeDir, copy, "-o", buildDir + "source.o"});
   if (!Tool(compile, "the compiler refused " + platform::FileNameOf(source))) return false;
+  if (every) {
+    everyCompile.insert(everyCompile.end(),
+                        {"-DZX_BODY_EVERY", "-I", buildDir, "-I", includeDir, copy, "-o", buildDir + "every.o"});
+    if (!Tool(everyCompile, "the compiler refused " + platform::FileNameOf(source))) return false;
+  }
 
   std::string product = base + mk.product;
   std::string built = buildDir + "product" + mk.product;
@@ -562,6 +577,7 @@ bool Build::BuildIt() {
     built = buildDir + "source.o";
   } else {
     std::vector<std::string> objects = {buildDir + "source.o"};
+    if (every) objects.push_back(buildDir + "every.o");
     objects.insert(objects.end(), macroObjects.begin(), macroObjects.end());
     if (linked && !LinkedLibraries(objects, mk.kind == "program")) return false;
     std::vector<std::string> link = {cc};

@@ -58,6 +58,9 @@ struct EngineState {
   bool ended = false;         // the current batch ended the run
   platform::ModuleHandle libs[SIM_LIBRARY_COUNT] = {};
   BlmInitSimStepFunc stepEntries[SIM_LIBRARY_COUNT] = {};
+  // The step entries of the loaded libraries, in table order, without gaps: the per-step path.
+  BlmInitSimStepFunc loadedSteps[SIM_LIBRARY_COUNT] = {};
+  int loadedCount = 0;
   platform::ModuleHandle module = nullptr;
   BlmSimulationFunc simulationFunc = nullptr;
   // The macro call in progress.
@@ -112,7 +115,15 @@ void ReleaseLibraries() {
     platform::FreeModule(g.libs[i]);
     g.libs[i] = nullptr;
     g.stepEntries[i] = nullptr;
+    g.loadedSteps[i] = nullptr;
   }
+  g.loadedCount = 0;
+}
+
+void CollectStepEntries() {
+  g.loadedCount = 0;
+  for (int i = 0; i < SIM_LIBRARY_COUNT; ++i)
+    if (g.libs[i] && g.stepEntries[i]) g.loadedSteps[g.loadedCount++] = g.stepEntries[i];
 }
 
 void ReleaseModule() {
@@ -436,6 +447,7 @@ int Schleife(int32_t n, int outputs) {
   if (g.step == 0 && g.stepTotal == 0) {
     for (int i = 0; i < SIM_LIBRARY_COUNT; ++i)
       if (g.libs[i] && !InitDll(g.libs[i])) return 0;
+    CollectStepEntries();
   }
   if (static_cast<int64_t>(g.stepTotal) + n > INT32_MAX) return 1;
   g.stepTotal += n;
@@ -447,10 +459,10 @@ int Schleife(int32_t n, int outputs) {
     return 0;
   }
   platform::ArmFpTrap(&g_point);
+  const int libraries = g.loadedCount;
   while (g.step < g.stepTotal) {
     g.OwnTabNr = 0;
-    for (int i = 0; i < SIM_LIBRARY_COUNT; ++i)
-      if (g.stepEntries[i]) g.stepEntries[i](g.step);
+    for (int i = 0; i < libraries; ++i) g.loadedSteps[i](g.step);
     SIMULIERE(0);
     if (outputs > 0 && g.step % r == 0) {
       platform::HoldFpTrap();

@@ -88,6 +88,7 @@ void ShowValues(ModalDialog& d, const ElementWerte& w) {
 }  // namespace
 
 void SetNodeShowHooks(NodeShowHooks hooks) { g_hooks = std::move(hooks); }
+const NodeShowHooks& NodeShowHooksInUse() { return g_hooks; }
 std::vector<std::unique_ptr<ElementWerte>>& ElementWerteList() { return g_windows; }
 
 std::string DoToStr(double value) {

@@ -48,6 +48,7 @@ struct NodeShowHooks {
   std::function<void(platform::WindowHandle window)> focus;
 };
 void SetNodeShowHooks(NodeShowHooks hooks);
+const NodeShowHooks& NodeShowHooksInUse();
 
 // The open windows, in the order they were opened.
 std::vector<std::unique_ptr<ElementWerte>>& ElementWerteList();

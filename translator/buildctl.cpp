@@ -144,6 +144,7 @@ int Start(const MakeCommand& cmd, const std::string& dir) {
 }  // namespace
 
 void SetBuildCtlHooks(const BuildCtlHooks& hooks) { State().hooks = hooks; }
+const BuildCtlHooks& BuildCtlHooksInUse() { return State().hooks; }
 platform::ProgramId LastMakeProgram() { return State().last; }
 
 MakeRun MakeRunOf(platform::ProgramId id) {

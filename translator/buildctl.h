@@ -60,6 +60,7 @@ struct BuildCtlHooks {
   std::function<void(const std::string& text)> showStatus;
 };
 void SetBuildCtlHooks(const BuildCtlHooks& hooks);
+const BuildCtlHooks& BuildCtlHooksInUse();
 
 // -1 nothing translatable (or the macro may not be translated); 0 the default parameter set
 // could not be written, the macro has no name, the document's name breaks the file-name rules

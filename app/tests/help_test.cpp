@@ -18,13 +18,15 @@ class HelpMode : public ::testing::Test {
  protected:
   void SetUp() override {
     g_shown = Shown{};
-    HelpMod().viewer.showTopic = [](const std::string&, int t) { g_shown.topics.push_back(t); };
-    HelpMod().viewer.showKeyword = [](const std::string&, const std::string& k) { g_shown.keywords.push_back(k); };
-    HelpMod().viewer.helpCursor = [](bool on) { g_shown.cursor.push_back(on); };
-    HelpMod().viewer.close = [] { ++g_shown.closed; };
+    HelpViewerHooks viewer;
+    viewer.showTopic = [](const std::string&, int t) { g_shown.topics.push_back(t); };
+    viewer.showKeyword = [](const std::string&, const std::string& k) { g_shown.keywords.push_back(k); };
+    viewer.helpCursor = [](bool on) { g_shown.cursor.push_back(on); };
+    viewer.close = [] { ++g_shown.closed; };
+    SetHelpViewerHooks(viewer);
     INIT_HELPMOD();
   }
-  void TearDown() override { HelpMod().viewer = HelpViewerHooks{}; }
+  void TearDown() override { SetHelpViewerHooks(HelpViewerHooks{}); }
 };
 }  // namespace
 
@@ -35,6 +37,7 @@ TEST_F(HelpMode, CommandsOpenTheirTopicsOnlyInHelpMode) {
   } cases[] = {{1000, 100}, {1003, 103}, {1010, 110}, {1101, 111}, {1105, 115}, {1301, 119}, {1302, 120},
                {1304, 121}, {1305, 122}, {1306, 123}, {1201, 0},   {1303, 0},   {1501, 0},   {1403, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EXPECT_EQ(KOMMANDOHILFE(nullptr, c.command), 0);  // mode off: the command acts
     HILFESETZEN(1);
     EXPECT_EQ(KOMMANDOHILFE(nullptr, c.command), 1);
@@ -66,6 +69,7 @@ TEST_F(HelpMode, FramePartsWithoutATopicLeaveTheModeOn) {
   } cases[] = {{HIT_MAXBUTTON, 301}, {HIT_MINBUTTON, 302}, {HIT_SYSMENU, 305}, {HIT_CAPTION, 306},
                {HIT_LEFT, 307},      {HIT_BOTTOMRIGHT, 307}, {HIT_VSCROLL, 308}, {HIT_HSCROLL, 309}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     HILFESETZEN(1);
     EXPECT_EQ(FENSTERHILFE(nullptr, c.area), 1);
     EXPECT_EQ(g_shown.topics.back(), c.topic) << c.area;

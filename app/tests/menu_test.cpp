@@ -100,14 +100,16 @@ TEST_F(MenuRules, SituationsGiveTheirEnabledAndGreyedItems) {
 TEST_F(MenuRules, ResettingUndoMakesTheTemporaryChangePermanent) {
   static int calls;
   calls = 0;
-  MakeTempParChangePermanent = [] { ++calls; };
+  MenuHooks hooks;
+  hooks.makeTempParChangePermanent = [] { ++calls; };
+  SetMenuHooks(hooks);
   SETZEMENUWIDERRUFEN(1);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(ISTMENUWIDERRUFENAKTIV(), 1);
   SETZEMENUWIDERRUFEN(0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ISTMENUWIDERRUFENAKTIV(), 0);
-  MakeTempParChangePermanent = nullptr;
+  SetMenuHooks(MenuHooks{});
 }
 
 TEST(CommandDispatch, UnknownNumbersSayUnbekannterMenuepunkt) {

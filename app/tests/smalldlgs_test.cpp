@@ -28,7 +28,7 @@ void RecordSearch(uint16_t id) { g_searched.push_back(id); }
 
 TEST(TextDialog, TypedLineBreaksCountInTheLineLengths) {
   platform::EnsureGuiApplicationForTests();
-  CreateTextEntry = RecordText;
+  SetSmallDialogHooks({RecordText, nullptr});
   ScriptedResponder r;
   r.onDialog([](ModalDialog& d) {
     EXPECT_EQ(d.focus(), 801);
@@ -41,13 +41,13 @@ TEST(TextDialog, TypedLineBreaksCountInTheLineLengths) {
   EXPECT_EQ(g_created.length, 5);
   EXPECT_EQ(g_created.count, 2);
   EXPECT_EQ(g_created.lines, (std::vector<int>{0, 4}));
-  CreateTextEntry = nullptr;
+  SetSmallDialogHooks({});
 }
 
 TEST(TextDialog, CancelCreatesNothing) {
   platform::EnsureGuiApplicationForTests();
   g_created = {};
-  CreateTextEntry = RecordText;
+  SetSmallDialogHooks({RecordText, nullptr});
   ScriptedResponder r;
   r.onDialog([](ModalDialog& d) {
     d.typeText(801, "abc");
@@ -55,7 +55,7 @@ TEST(TextDialog, CancelCreatesNothing) {
   });
   EXPECT_EQ(ShowTextDialog(nullptr), 0);
   EXPECT_EQ(g_created.count, -1);
-  CreateTextEntry = nullptr;
+  SetSmallDialogHooks({});
 }
 
 TEST(TextDialog, LongLinesWrapAfterABlankOrInsideAWord) {
@@ -82,7 +82,7 @@ TEST(TextDialog, LongLinesWrapAfterABlankOrInsideAWord) {
 }
 
 TEST(SearchDialog, ZeroOrGarbageKeepsTheDialogOpen) {
-  SearchObjectById = RecordSearch;
+  SetSmallDialogHooks({nullptr, RecordSearch});
   g_searched.clear();
   ScriptedResponder r;
   r.onDialog([](ModalDialog& d) {
@@ -97,7 +97,7 @@ TEST(SearchDialog, ZeroOrGarbageKeepsTheDialogOpen) {
   });
   EXPECT_EQ(ShowSearchIdDialog(nullptr), 1);
   EXPECT_EQ(g_searched, std::vector<uint16_t>{42});
-  SearchObjectById = nullptr;
+  SetSmallDialogHooks({});
 }
 
 TEST(BlockInfoDialog, ListsTheLabelledPinsAndTheBlock) {

@@ -23,6 +23,7 @@
 #include "platform/gui/window.h"
 #include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 using namespace platform;
 
@@ -31,11 +32,20 @@ int g_argc = 1;
 char g_arg0[] = "winmain_test";
 char* g_argv[] = {g_arg0, nullptr};
 
+// Replaces one hook of the frame, keeping the others as the program's wiring set them.
+template <class F, class V>
+void SetAppHook(F AppHooks::*field, V value) {
+  AppHooks hooks = AppHooksInUse();
+  hooks.*field = value;
+  SetAppHooks(hooks);
+}
+
 class StartedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureGuiApplication(g_argc, g_argv);
     App() = AppState{};
+    SetAppHooks(AppHooks{});
     UnregisterAllWindowClasses();
     responder.onDialog([this](ModalDialog& d) {
       aboutShownBeforeColumn = App().hWndButtons == nullptr;
@@ -172,17 +182,17 @@ TEST_F(StartedProgram, ClosingTheMainWindowEndsTheLoopWithZero) {
 }
 
 TEST_F(StartedProgram, ARefusingDocumentManagerKeepsTheProgramOpen) {
-  App().fileExit = [] { return 1; };
+  SetAppHook(&AppHooks::fileExit, [] { return 1; });
   WidgetOf(App().hWndMain)->close();
   QApplication::processEvents();
   EXPECT_TRUE(IsWindow(App().hWndMain));
   EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 0);
-  App().fileExit = nullptr;
+  SetAppHook(&AppHooks::fileExit, nullptr);
   EXPECT_EQ(SendMessage(App().hWndMain, Msg::QueryEndSession, 0, 0), 1);
 }
 
 TEST_F(StartedProgram, RealModeShowsMessage324AndClosesBeforeTheLoopWorks) {
-  App().readModeFlags = [] { return uint32_t{0}; };
+  SetAppHook(&AppHooks::readModeFlags, [] { return uint32_t{0}; });
   InitModules(App().hWndMain);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 324");
@@ -244,10 +254,10 @@ TEST_F(StartedProgram, AcceleratorsActOnlyWhileTheirItemIsEnabled) {
 TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
   ClearCommandOperations();
   RegisterFrameCommands();
-  App().fileExit = [] { return 1; };  // the user cancels
+  SetAppHook(&AppHooks::fileExit, [] { return 1; });  // the user cancels
   SendMessage(App().hWndMain, Msg::Command, 1010, 0);
   EXPECT_TRUE(IsWindow(App().hWndMain));
-  App().fileExit = nullptr;
+  SetAppHook(&AppHooks::fileExit, nullptr);
   QTimer::singleShot(0, [] { SendMessage(App().hWndMain, Msg::Command, 1010, 0); });
   EXPECT_EQ(RunMessageLoop(), 0);
   ClearCommandOperations();
@@ -259,9 +269,8 @@ TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
 TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   // Start-up read the shipped form file without a message.
   EXPECT_TRUE(responder.boxes.empty());
-  char tmpl[] = "/tmp/tessel-noforms-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  SetProgramDirectory(tmpl);
+  platform::TempDir noForms("noforms");
+  SetProgramDirectory(noForms.path());
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // never deactivated: nothing read
   EXPECT_TRUE(responder.boxes.empty());
   SendMessage(App().hWndMain, Msg::ActivateApp, 0, 0);
@@ -273,7 +282,6 @@ TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // the flag stays set
   EXPECT_EQ(responder.boxes.size(), 2u);
   SetProgramDirectory("");
-  ::rmdir(tmpl);
   INIT_PARAM();
 }
 
@@ -281,6 +289,7 @@ TEST(StartupFailure, EndsWithANonZeroCodeAndOneLine) {
   EnsureGuiApplication(g_argc, g_argv);
   UnregisterAllWindowClasses();
   App() = AppState{};
+  SetAppHooks(AppHooks{});
   // Another class already holds the drawing window's name: registration fails.
   ASSERT_TRUE(RegisterWindowClass({"pchild", 0, DefaultWindowProc, 0xFFFFFF, "", ""}));
   testing::internal::CaptureStderr();
@@ -315,18 +324,16 @@ TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
 }
 
 TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
-  char tmpl[] = "/tmp/tessel-startdoc-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string bad = std::string(tmpl) + "/BAD.LAY";
+  platform::TempDir tmp("startdoc");
+  std::string bad = tmp.dir() + "BAD.LAY";
   ASSERT_TRUE(WriteFileAtomically(bad, "not a layout at all, but long enough to be read"));
   EXPECT_EQ(OpenDocumentPath(App().hWndMain, bad), -1);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 13");
   EXPECT_EQ(DataMod().layout.hModelFirst, nullptr);
-  ASSERT_TRUE(WriteFileAtomically(std::string(tmpl) + "/NOTES.TXT", "text"));
-  EXPECT_EQ(OpenDocumentPath(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
+  ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "NOTES.TXT", "text"));
+  EXPECT_EQ(OpenDocumentPath(App().hWndMain, tmp.dir() + "NOTES.TXT"), -1);
   EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
-  std::system((std::string("rm -rf ") + tmpl).c_str());
 }
 
 #include <QListWidget>
@@ -496,9 +503,8 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   ClearCommandOperations();
   WireModules();
   WireMainWindow(App().hWndMain);
-  char tmpl[] = "/tmp/tessel-save-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
+  platform::TempDir tmp("save");
+  std::string dir = tmp.path();
   std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
   std::string original = *ReadWholeFile(example);
   ASSERT_TRUE(WriteFileAtomically(dir + "/REGELK.LAY", original, true));
@@ -523,7 +529,6 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   SendMessage(App().hWndMain, Msg::Command, 1003, 0);
   EXPECT_EQ(*ReadWholeFile(dir + "/KOPIE.LAY"), original);
   EXPECT_NE(GetWindowText(App().hWndMain).find("KOPIE.LAY"), std::string::npos);
-  std::system(("rm -rf " + dir).c_str());
   ClearCommandOperations();
 }
 
@@ -673,7 +678,7 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   // The parametrisation ended the edit function; the block is selected again for the button.
   ASSERT_EQ(OSELEKTIEREN((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1), 1);
   responder.onDialog(formOk);
-  ButtonMod().actions[BUTTON_PARAMETER]();
+  ButtonHooksInUse().actions[BUTTON_PARAMETER]();
   std::string want = "Formular : " + std::string(FieldText(block->info.ModelName));
   EXPECT_EQ(captions, (std::vector<std::string>{want, want}));
   EXPECT_TRUE(responder.boxes.empty());

@@ -33,8 +33,7 @@ void PostCommand(platform::WindowHandle window, int command) {
 
 }  // namespace
 
-void InstallModelManWindowHooks() {
-  ModelManHooks& h = ModelMan().hooks;
+void FillModelManWindowHooks(ModelManHooks& h) {
   h.showDialog = ShowDialog;
   h.closeDialog = CloseDialog;
   h.enableDialog = EnableDialog;

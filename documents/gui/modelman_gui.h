@@ -1,8 +1,10 @@
 // The window side of block insertion: dialog 300 as a real modeless window, the insert command
 // posted through the message loop, the wait cursor.
 //
-//   InstallModelManWindowHooks   fills ModelMan().hooks (all but the menu flag, which the
-//                                application's menu module sets)
+//   FillModelManWindowHooks   fills the window side of the hooks (all but the menu flag, which the
+//                             application's menu module gives)
 #pragma once
 
-void InstallModelManWindowHooks();
+#include "documents/modelman.h"
+
+void FillModelManWindowHooks(ModelManHooks& hooks);

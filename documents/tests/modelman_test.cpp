@@ -17,6 +17,7 @@
 #include "platform/progdir.h"
 #include "platform/testsupport/gui_app.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 using platform::ModalDialog;
 
@@ -68,13 +69,12 @@ class ModelManTest : public testing::Test {
     INIT_DATAMOD();
     g_posted.clear();
     g_menuFlags.clear();
-    ModelMan().hooks = ModelManHooks{};
-    ModelMan().hooks.postCommand = RecordPost;
-    ModelMan().hooks.setMenuModelleEin = RecordMenu;
+    ModelManHooks hooks;
+    hooks.postCommand = RecordPost;
+    hooks.setMenuModelleEin = RecordMenu;
+    SetModelManHooks(hooks);
     ModelMan().hWndMain = kMainWindow;
-    dir_ = testing::TempDir() + "modelman-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::string cmd = "rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    dir_ = tmp.dir();
     platform::SetProgramDirectory(dir_);
     INIT_MODELMAN();
   }
@@ -91,7 +91,7 @@ class ModelManTest : public testing::Test {
   void Write(const std::string& name, const std::string& text) {
     ASSERT_TRUE(platform::WriteFileAtomically(dir_ + name, text));
   }
-  // Takes the pending insertion and frees it as the editor would drop it.
+  platform::TempDir tmp{"modelman"};
   std::string dir_;
 };
 
@@ -164,6 +164,7 @@ TEST_F(ModelManTest, MirroringSwapsSides) {
   };
   BlockTemplate t = FourSides();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     ASSERT_EQ(PrepareBlockInsert(t, c.mirror), 0);
     ModelStruct* m;
     PinStruct *first, *last;
@@ -436,6 +437,7 @@ TEST_F(ModelManTest, FailedLoadsShowTheMessageWithTheFullPath) {
   } cases[] = {{"BAD.BIB", 202}, {"GONE.BIB", 201}};
   std::remove((dir_ + "GONE.BIB").c_str());
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     responder.boxes.clear();
     d.selectListItem(IDC_LIBLIST, IndexOf(d, IDC_LIBLIST, c.file));
     d.command(IDC_SHOWLIB);
@@ -477,16 +479,19 @@ void RecordClose(platform::WindowHandle w) { g_closed.push_back(w); }
 
 TEST_F(ModelManTest, DialogWindowHooks) {
   platform::ScriptedResponder responder;
-  ModelMan().hooks.showDialog = RefuseWindow;
+  ModelManHooks hooks = ModelManHooksInUse();
+  hooks.showDialog = RefuseWindow;
+  SetModelManHooks(hooks);
   SHOWMODELINSERTBOX(kOwner);
   EXPECT_EQ(ModelMan().dialog, nullptr);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 249");
   EXPECT_TRUE(g_menuFlags.empty());
 
-  ModelMan().hooks.showDialog = FakeWindow;
-  ModelMan().hooks.enableDialog = RecordEnable;
-  ModelMan().hooks.closeDialog = RecordClose;
+  hooks.showDialog = FakeWindow;
+  hooks.enableDialog = RecordEnable;
+  hooks.closeDialog = RecordClose;
+  SetModelManHooks(hooks);
   SHOWMODELINSERTBOX(kOwner);
   EXPECT_EQ(ModelMan().hDlgModelInsert, kDialogWindow);
   ENABLEMODELINSERTBOX(false);

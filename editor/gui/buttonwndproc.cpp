@@ -47,7 +47,7 @@ void FocusToMain() {
 // pressed look for a moment and then acts.
 void Clicked(int slot, platform::Image* target) {
   platform::WindowHandle button = ButtonMod().buttonWindows[slot];
-  const EditorHooks& hooks = EditMod().hooks;
+  const EditorHooks& hooks = EditorHooksInUse();
   if (hooks.helpActive && hooks.helpActive() && hooks.startHelp && hooks.startHelp(kButtonHelpContext[slot])) return;
   if (IsModeSlot(slot)) {
     // Also when the mode is already active: the click ends the edit operation in progress.
@@ -65,7 +65,7 @@ void Clicked(int slot, platform::Image* target) {
     EDITFUNKTIONRUECKSETZEN(1);
     OBJEKTBUTTONAKTIVIEREN();
   }
-  if (void (*action)() = ButtonMod().actions[slot]) action();
+  if (const auto& action = ButtonHooksInUse().actions[slot]) action();
   if (slot == BUTTON_DELETE) FocusToMain();
   if (slot == BUTTON_DUPLICATE) {
     Show(target, slot, 0);

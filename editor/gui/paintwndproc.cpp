@@ -84,7 +84,7 @@ void InstallView() {
   };
 }
 
-uint16_t Hook(uint16_t (*f)()) { return f ? f() : 0; }
+uint16_t Hook(const std::function<uint16_t()>& f) { return f ? f() : 0; }
 
 bool DragContinues(uintptr_t buttons) {
   const unsigned held = static_cast<unsigned>(buttons) &
@@ -97,7 +97,7 @@ bool DragContinues(uintptr_t buttons) {
 
 long PaintWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
   PaintModState& s = PaintMod();
-  const EditorHooks& hooks = EditMod().hooks;
+  const EditorHooks& hooks = EditorHooksInUse();
   switch (msg) {
     case Msg::Create:
       s.window = window;

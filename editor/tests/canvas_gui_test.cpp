@@ -47,14 +47,16 @@ class Windows : public editortest::EditorWindowsTest {
   void SetUp() override {
     EditorWindowsTest::SetUp();
     if (HasFatalFailure()) return;
-    ButtonMod().actions[BUTTON_DELETE] = [] { ++g_deletions; };
+    ButtonHooks buttons;
+    buttons.actions[BUTTON_DELETE] = [] { ++g_deletions; };
+    SetButtonHooks(buttons);
     g_deletions = 0;
     QApplication::processEvents();
   }
   void TearDown() override {
     SetClock(nullptr);
     g_deleteButton = nullptr;
-    ButtonMod().actions[BUTTON_DELETE] = nullptr;
+    SetButtonHooks(ButtonHooks{});
     EditorWindowsTest::TearDown();
   }
   QWidget* client() { return WidgetOf(paint)->findChildren<QWidget*>().value(0); }
@@ -241,10 +243,13 @@ TEST_F(Windows, MouseIsRoutedByTheActiveTool) {
 
   // Draw lines: the line tool's entry gets the press at surface coordinates.
   static int pressX = -1;
-  LineTool().click = [](int x, int) {
+  const LineToolHooks installed = LineTool();
+  LineToolHooks probe;
+  probe.click = [](int x, int) {
     pressX = x;
     return 1;
   };
+  SetLineToolHooks(probe);
   QTest::mouseClick(button(BUTTON_LINES), Qt::LeftButton);
   EXPECT_FALSE(ISTGEBIETSELEKTIERT());
   bar(Qt::Horizontal)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -254,7 +259,7 @@ TEST_F(Windows, MouseIsRoutedByTheActiveTool) {
   // Any tool change cancels the started line.
   QTest::mouseClick(button(BUTTON_OBJECTS), Qt::LeftButton);
   EXPECT_FALSE(PaintMod().line);
-  LineTool() = LineToolOps{};
+  SetLineToolHooks(installed);
 }
 
 TEST_F(Windows, AModifierDuringADragEndsItAsARefusedDrop) {
@@ -289,8 +294,10 @@ TEST_F(Windows, OverviewIgnoresClicksAndADoubleClickIsNoSecondPress) {
   Render().overview = false;
 
   static int doubleClicks = 0;
-  EditMod().hooks.isParTabSelected = [] { return uint16_t(1); };
-  EditMod().hooks.setParamSet = [] { ++doubleClicks; };
+  EditorHooks hooks = EditorHooksInUse();
+  hooks.isParTabSelected = [] { return uint16_t(1); };
+  hooks.setParamSet = [] { ++doubleClicks; };
+  SetEditorHooks(hooks);
   QTest::mouseDClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
   EXPECT_EQ(doubleClicks, 1);
   EXPECT_FALSE(PaintMod().drag);

@@ -244,9 +244,10 @@ class Canvas : public ::testing::Test {
     platform::EnsureDrawingApplication();
     INIT_DATAMOD();
     INIT_PAINTMOD();
-    EditMod().hooks = EditorHooks{};
-    EditMod().hooks.message = [](uint16_t kind) { Messages().push_back(kind); };
-    EditMod().hooks.enableCommand = [](int c, bool on) { Commands()[c] = on; };
+    EditorHooks hooks;
+    hooks.message = [](uint16_t kind) { Messages().push_back(kind); };
+    hooks.enableCommand = [](int c, bool on) { Commands()[c] = on; };
+    SetEditorHooks(hooks);
     Messages().clear();
     Commands().clear();
     INIT_EDITMOD();

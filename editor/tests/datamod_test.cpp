@@ -95,6 +95,7 @@ TEST_F(OpenDrawing, SearchByIdFindsLiveObjectsButNeverTexts) {
     uint8_t kind;
   } cases[] = {{1, 1, KIND_MODEL}, {2, 1, KIND_PIN}, {3, 1, KIND_PIN}, {4, 1, KIND_LINE}, {0, 0, 0}, {99, 0, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     uint8_t kind = 0;
     Rect16 r;
     EXPECT_EQ(SUCHENACHID(c.id, kind, r), c.found) << c.id;
@@ -196,6 +197,7 @@ TEST_F(OpenDrawing, SymbolsAndMacrosExcludeEachOther) {
       {0, 9, 5, 0, 0, 1}, {0, 3, 9, 0, 1, 0}, {0, 9, 9, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     TearDown();
     SetUp();
     uint16_t id = 100;
@@ -227,14 +229,16 @@ TEST_F(OpenDrawing, FreeLayoutEmptiesTheAnchor) {
 TEST_F(OpenDrawing, GetLayoutEndsTheEditOperationFirst) {
   static int ended;
   ended = 0;
-  DataMod().endEditOperation = [] { ++ended; };
+  DataModHooks hooks;
+  hooks.endEditOperation = [] { ++ended; };
+  SetDataModHooks(hooks);
   Layout l;
   GETONLYLAYOUTDAT(l);
   EXPECT_EQ(ended, 0);
   GETLAYOUT(l);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(l.hPinFirst, in);
-  DataMod().endEditOperation = nullptr;
+  SetDataModHooks(DataModHooks{});
 }
 
 TEST_F(OpenDrawing, SetLayoutReplacesTheListsWithoutTouchingTheCounter) {

@@ -100,7 +100,7 @@ class Editing : public Canvas {
   void SetUp() override {
     Canvas::SetUp();
     g_calls = Calls{};
-    EditorHooks& h = EditMod().hooks;
+    EditorHooks h = EditorHooksInUse();
     h.getInsertModel = GETINSERTMODEL;
     h.getInsertMakro = TakeMakro;
     h.setChangeC = [](uint16_t) { ++g_calls.changeC; };
@@ -113,6 +113,7 @@ class Editing : public Canvas {
     h.checkMenuItem = [](int c, bool on) { g_calls.checks[c] = on; };
     h.showBlockInfo = [] { return ++g_calls.blockInfo, 1; };
     h.showMakroInfo = [] { return ++g_calls.makroInfo, 1; };
+    SetEditorHooks(h);
     EditMod().view.originChanged = [] {
       FakeScreen::Current()->dc.setOrigin(PaintMod().originX, PaintMod().originY);
     };

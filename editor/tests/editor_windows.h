@@ -55,8 +55,9 @@ inline bool CreateEditorWindows(EditorWindows& w) {
   if (!w.paint) return false;
   INIT_BMPMAN();
   INIT_DATAMOD();
-  EditMod().hooks = EditorHooks{};
-  EditMod().hooks.message = [](uint16_t) {};
+  EditorHooks hooks;
+  hooks.message = [](uint16_t) {};
+  SetEditorHooks(hooks);
   for (int slot = 0; slot < BUTTON_SLOTS; ++slot) BUTTONAKTIVIEREN(1, slot);
   INIT_EDITMOD();
   INIT_BUTTONMOD();

@@ -154,6 +154,7 @@ TEST_F(Selecting, HitTestTakesTheFirstKindInOrderAndGrowsTheRectangle) {
       {610, 510, 1, KIND_MAKROIOSYM, MakeRect(600 - 11 - 4, 496, 623 + 4, 527)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     Rect16 r;
     uint8_t kind = KIND_NONE;
     EXPECT_EQ(CURSORINGEBIET(c.x, c.y, r, kind), c.hit) << c.x << "," << c.y;
@@ -257,6 +258,7 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
       {-200, 0, MakeRect(115, 115, 160, 160), false}, // off the surface: put back
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     FREEMODELBMPS(L().hModelFirst);
     FREELAYOUT(L());
     INIT_DATAMOD();
@@ -383,6 +385,7 @@ TEST_F(Selecting, AnOverlappingInsertIsRolledBackAndAFreeOneStays) {
     bool overlaps;
   } cases[] = {{137, true}, {445, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EDITFUNKTIONRUECKSETZEN(0);
     FREEMODELBMPS(L().hModelFirst);
     FREELAYOUT(L());
@@ -427,6 +430,7 @@ TEST_F(Selecting, OverlapTestLetsLinesCrossAtRightAnglesOnly) {
       {MakeRect(400, 400, 500, 500), 1, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EXPECT_EQ(SCHNITTMENGE(c.linesAndPins, c.r), c.overlaps) << c.r.left << "," << c.r.top;
   }
 }

@@ -34,6 +34,9 @@ typedef PARAMSET *LPPARAMSET;
 typedef PARTAB *LPPARTAB;
 typedef double *LPDOUBLE;
 
+/* The module's own globals: hidden, so the body reaches them directly rather than through the
+ * module's global offset table, at every call of the straight-line text. */
+#pragma GCC visibility push(hidden)
 extern long int Simulationsschritt;
 extern double Schrittweite;
 extern LPPARTAB table_block;
@@ -48,11 +51,19 @@ extern PARAMSET *zx_param_base;
 extern PARAMSET **zx_param_ptrs;
 #define param_field zx_param_ptrs
 #endif
+#pragma GCC visibility pop
 #define signal_field zx_signal_field
 
 #define L0SignalCount 0
 
+/* ZX_BODY_EVERY: the second compile of a simulator module's text, without the sampling guards;
+ * it gives only the body, which the module runs when every sampling multiple is 1. */
+#ifdef ZX_BODY_EVERY
+#define IGN_ABTAST
+#define SimulationFunc zx_SimulationBodyEvery
+#else
 #define SimulationFunc zx_SimulationBody
+#endif
 
 /* One signal field and the start values written into it before the first step. */
 struct zx_start {
@@ -80,7 +91,11 @@ struct zx_field {
 #define HEADER5 "zxempty.h"
 #define HEADER6 "zxempty.h"
 #define HEADER7 "zxempty.h"
+#ifdef ZX_BODY_EVERY
+#define HEADER8 "zxempty.h"
+#else
 #define HEADER8 "zxglue.h"
+#endif
 #endif
 
 #ifdef HOSTSIM_DLL

@@ -16,6 +16,12 @@ double *zx_signal_field;
 
 #ifdef BLMSIM_DLL
 PARAMSET *zx_param_base;
+#ifdef ZX_HAVE_EVERY
+/* The same body without the sampling guards (compiled with ZX_BODY_EVERY), and whether this run
+ * may use it: every block of the layout has the sampling multiple 1. */
+int zx_SimulationBodyEvery(long int sim);
+static int zx_every;
+#endif
 #else
 PARAMSET **zx_param_ptrs = zx_pp;
 #endif
@@ -118,6 +124,9 @@ BLM_EXPORT BlmCatchPoint *InitSimDll(BlmHost *hWndD, PARTAB *tb, double step, Bl
 #ifdef BLMSIM_DLL
     zx_param_base = NULL;
     zx_signal_field = NULL;
+#ifdef ZX_HAVE_EVERY
+    zx_every = 0;
+#endif
     if (tb && tb[0].lpParamSetTab && tb[0].lpSignalTab) {
         unsigned h, k;
         /* A sampling multiple below 1 would reach the divisibility test of the body. */
@@ -125,6 +134,12 @@ BLM_EXPORT BlmCatchPoint *InitSimDll(BlmHost *hWndD, PARTAB *tb, double step, Bl
             for (k = 0; k < tb[h].tcbl.kcnt; k++)
                 if (tb[h].lpParamSetTab && tb[h].lpParamSetTab[k].par.Abtastvielfaches < 1)
                     tb[h].lpParamSetTab[k].par.Abtastvielfaches = 1;
+#ifdef ZX_HAVE_EVERY
+        zx_every = 1;
+        for (k = 0; k < tb[0].tcbl.kcnt; k++)
+            if (tb[0].lpParamSetTab[k].rhd.ktyp == 1 && tb[0].lpParamSetTab[k].par.Abtastvielfaches != 1)
+                zx_every = 0;
+#endif
         zx_param_base = tb[0].lpParamSetTab - 1;
         zx_signal_field = tb[0].lpSignalTab;
     }
@@ -147,6 +162,12 @@ BLM_EXPORT void SimulationFunc(int32_t step)
         return;
     Simulationsschritt = step;
     zx_libs_step(step);
+#ifdef ZX_HAVE_EVERY
+    if (zx_every) {
+        zx_SimulationBodyEvery(step);
+        return;
+    }
+#endif
     zx_SimulationBody(step);
 }
 

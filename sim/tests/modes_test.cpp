@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "params/formfile.h"
+#include "params/parfile.h"
 #include "platform/process.h"
 #include "platform/progdir.h"
 #include "platform/testsupport/scripted_responder.h"
@@ -24,6 +25,7 @@ struct LayoutCase {
   const char* name;
   void (*draw)(DrawingBuilder&);
   std::vector<uint16_t> recorded;  // blocks whose outputs are all recorded
+  uint16_t sampled = 0;            // a block computed only every third step (0: none)
 };
 
 // DREIECK and SPRUNG -> ADD -> PT1 -> BEGRENZ -> NOT -> I -> sink; PT1 -> MULT -> sink.
@@ -92,6 +94,8 @@ const LayoutCase kCases[] = {
     {"CHAIN1", Chain1, {30, 40, 60, 80}},
     {"CHAIN2", Chain2, {20, 30, 60, 70}},
     {"CHAIN3", Chain3, {20, 30, 40}},
+    {"CHAIN1", Chain1, {30, 60, 80}, 30},
+    {"CHAIN2", Chain2, {30, 50}, 20},
 };
 
 constexpr int32_t kSteps = 2500;  // more than 1024: the recording is thinned
@@ -144,7 +148,7 @@ class ModesTest : public simtest::TempDirTest {
 
 TEST_F(ModesTest, BothModesComputeTheSameBitForBit) {
   for (const LayoutCase& c : kCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (c.sampled ? " sampled" : ""));
     boxes.boxes.clear();
     DrawingBuilder d;
     c.draw(d);
@@ -152,7 +156,22 @@ TEST_F(ModesTest, BothModesComputeTheSameBitForBit) {
     INIT_FILENEW();
     SETLOADFILENAME(c.name, 0);
     SETSAVEWERTENAME("SaveDat");
-    SETCHANGEPAR(1);  // the engine writes the default set from the drawing
+    if (c.sampled == 0) {
+      SETCHANGEPAR(1);  // the engine writes the default set from the drawing
+    } else {
+      // The default set with one block computed every third step.
+      ASSERT_EQ(CREATEDEFPARFILE(dir_ + c.name, true, d.layout), 1);
+      char comment[PARCOMMENT_LEN];
+      ParTable pars;
+      ASSERT_EQ(READPARTAB(dir_ + c.name + ".LPR", comment, pars), 0);
+      bool found = false;
+      for (ParSetEntry& e : pars.entries)
+        if (e.rhd.kid == c.sampled) found = SetParField(e.AbtastText, PARABTAST_LEN, "3");
+      ASSERT_TRUE(found);
+      ASSERT_EQ(WRITEPARTAB(dir_ + c.name + ".LPR", comment, pars), 1);
+      SETPARTABEXIST(1);
+      SETCHANGEPAR(0);
+    }
     SimHooks hooks;
     hooks.getLayout = [&d](Layout& out) { out = d.layout; };
     SetSimHooks(hooks);

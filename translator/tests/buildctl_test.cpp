@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "editor/datamod.h"
 #include "platform/filelock.h"
@@ -42,6 +45,7 @@ TEST(MakeCommandLine, TextAndArgumentsOfEveryCommand) {
       {1506, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makeoj.nmk", "/d/LAY.OBJ"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     MakeCommand m = MakeCommandFor("/d/", "LAY", c.id, c.makro, c.ext);
     EXPECT_EQ(m.text, c.text);
     EXPECT_EQ(m.product, c.product);
@@ -356,6 +360,23 @@ TEST_F(WorkFileSequenceTest, EveryBuildOfAChangedDrawingFindsItsParameterSet) {
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_EQ(read("builds"), "found TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound LAY\n");
   EXPECT_EQ(read("LAY.LPR"), "10,30,");
+}
+
+TEST_F(WorkFileSequenceTest, ATranslationWaitsWhileAnotherOneReplacesTheSameFiles) {
+  platform::FileLock other = platform::FileLock::TryExclusive(WorkLockPath(dir + "LAY"));
+  ASSERT_TRUE(other.held());
+  std::atomic<int> result{-9};
+  std::thread run([&] { result = TRANSLATE(); });
+  // The pause only gives the run its chance to go wrong: while the other holds the layout's
+  // files, none of them may appear.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(result.load(), -9);
+  EXPECT_EQ(read("LAY.LC"), "<none>");
+  other.release();
+  run.join();
+  EXPECT_EQ(result.load(), 1);
+  EXPECT_EQ(read("LAY.LPR"), "10,20,30,");
+  for (const std::string& n : platform::ListDirectory(dir)) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
 }
 
 TEST_F(WorkFileSequenceTest, WorkNamesHeldByAnotherInstanceAreLeftAlone) {

@@ -264,6 +264,12 @@ TEST(AppendPin, AppendsZeroFilledPinsInOrder) {
   FREELAYOUT(l);
 }
 
+template <class T>
+T* WithId3(T* rec) {
+  rec->info.ID = 3;
+  return rec;
+}
+
 TEST(IdentifierCounter, TakesTheLowestFreeIdentifierWhenExhausted) {
   INIT_DATAMOD();
   Layout& l = DataMod().layout;
@@ -272,6 +278,25 @@ TEST(IdentifierCounter, TakesTheLowestFreeIdentifierWhenExhausted) {
   EXPECT_EQ(GetNewId(), 0xFFFF);
   EXPECT_EQ(GetNewId(), 3);
   FREELAYOUT(l);
+
+  // Identifier 3 held by a record of each other kind: the next free one is 5.
+  struct Case {
+    const char* kind;
+    void (*add)(Layout&);
+  } cases[] = {
+      {"block", [](Layout& d) { AppendRecord(d.hModelFirst, d.hModelLast, WithId3(new ModelStruct)); }},
+      {"line", [](Layout& d) { AppendRecord(d.hLineFirst, d.hLineLast, WithId3(new LineStruct)); }},
+      {"macro", [](Layout& d) { AppendRecord(d.hMakroFirst, d.hMakroLast, WithId3(new MakroStruct)); }},
+      {"symbol", [](Layout& d) { AppendRecord(d.hMakroIOSymFirst, d.hMakroIOSymLast, WithId3(new MakroIOSymStruct)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (uint16_t id : {1, 2, 4}) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = id;
+    c.add(l);
+    DataMod().idCounter = 0xFFFF;
+    EXPECT_EQ(GetNewId(), 5);
+    FREELAYOUT(l);
+  }
 
   // Every identifier in use: creation must fail.
   for (uint32_t id = 1; id <= 0xFFFF; ++id) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = static_cast<uint16_t>(id);

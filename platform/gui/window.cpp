@@ -1,8 +1,6 @@
 #include "platform/gui/window.h"
 #include "platform/picture.h"
 
-#include "platform/clock.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -899,10 +897,12 @@ void RepaintNow(WindowHandle window) {
   }
 }
 
-// One clock for the whole program: the core's, which tests replace through this too.
-void SetClock(Clock clock) {
-  g_clock = clock;
-  SetTickSource(clock ? std::function<uint64_t()>(clock) : std::function<uint64_t()>());
+void SetClock(Clock clock) { g_clock = clock; }
+
+uint64_t TickCount() {
+  if (g_clock) return g_clock();
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void WaitMilliseconds(unsigned ms) {

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
 
@@ -31,5 +32,11 @@ DateTime LocalDateTime() {
 }
 
 void SetTickSource(std::function<uint64_t()> source) { g_source = std::move(source); }
+
+void WaitMilliseconds(unsigned ms) {
+  const uint64_t start = TickCount();
+  while (TickCount() - start < ms)
+    if (!g_source) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 }  // namespace platform

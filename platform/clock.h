@@ -20,5 +20,8 @@ DateTime LocalDateTime();
 
 // Replaces the clock (an empty function restores the real one).
 void SetTickSource(std::function<uint64_t()> source);
+// Waits until the clock has advanced by `ms`, handling nothing meanwhile; with a replaced clock
+// it only reads the clock.
+void WaitMilliseconds(unsigned ms);
 
 }  // namespace platform

@@ -19,10 +19,8 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -94,7 +92,6 @@ class SysWindow;
 QPointer<QWidget> g_capture;
 bool g_clipped = false;
 int g_clip[4] = {0, 0, 0, 0};
-Clock g_clock = nullptr;
 
 // A client point as the procedure sees it: inside the cursor confinement, if there is one.
 QPoint Confined(QWidget* client, QPoint p) {
@@ -898,19 +895,6 @@ void RepaintNow(WindowHandle window) {
   }
 }
 
-void SetClock(Clock clock) { g_clock = clock; }
-
-uint64_t TickCount() {
-  if (g_clock) return g_clock();
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void WaitMilliseconds(unsigned ms) {
-  const uint64_t start = TickCount();
-  while (TickCount() - start < ms)
-    if (!g_clock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 namespace {
 bool g_helpCursor = false;

@@ -18,6 +18,7 @@
 #include "messages/errorproc.h"
 #include "params/parfile.h"
 #include "params/parsets.h"
+#include "sim/engine.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/qt_responder.h"
@@ -290,4 +291,9 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
   ParSetHooksInUse().owner = mainWindow;
+  // A run saves the selected parameter set first.
+  SimHooks sim = SimHooksInUse();
+  sim.mainWindow = mainWindow;
+  sim.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  SetSimHooks(sim);
 }

@@ -11,10 +11,19 @@ namespace {
 std::function<uint64_t()> g_source;
 }  // namespace
 
-uint64_t TickCount() {
-  if (g_source) return g_source();
+uint64_t MonotonicMilliseconds() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+uint64_t TickCount() { return g_source ? g_source() : MonotonicMilliseconds(); }
+
+void SetTickSource(std::function<uint64_t()> source) { g_source = std::move(source); }
+
+void WaitMilliseconds(unsigned ms) {
+  const uint64_t start = TickCount();
+  while (TickCount() - start < ms)
+    if (!g_source) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 DateTime LocalDateTime() {
@@ -29,14 +38,6 @@ DateTime LocalDateTime() {
     d.minute = parts.tm_min;
   }
   return d;
-}
-
-void SetTickSource(std::function<uint64_t()> source) { g_source = std::move(source); }
-
-void WaitMilliseconds(unsigned ms) {
-  const uint64_t start = TickCount();
-  while (TickCount() - start < ms)
-    if (!g_source) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// A monotonic millisecond clock that tests can replace.
+// The clocks: a monotonic millisecond count and the local date and time, for the core and the
+// windows alike. The tick count can be replaced by tests; the monotonic count is always real.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,15 @@
 namespace platform {
 
 // Milliseconds since an arbitrary start; never goes back.
+uint64_t MonotonicMilliseconds();
+// The millisecond tick count: the monotonic count unless a test replaced it.
 uint64_t TickCount();
+// Replaces the tick count (an empty function restores the real one).
+void SetTickSource(std::function<uint64_t()> source);
+// Waits until the tick count has advanced by `ms`, handling nothing meanwhile; with a replaced
+// clock it only reads the clock.
+void WaitMilliseconds(unsigned ms);
+
 // The local date and time of day.
 struct DateTime {
   int day = 1;     // of the month, 1 ... 31
@@ -17,11 +26,5 @@ struct DateTime {
   int minute = 0;
 };
 DateTime LocalDateTime();
-
-// Replaces the clock (an empty function restores the real one).
-void SetTickSource(std::function<uint64_t()> source);
-// Waits until the clock has advanced by `ms`, handling nothing meanwhile; with a replaced clock
-// it only reads the clock.
-void WaitMilliseconds(unsigned ms);
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "platform/gui/window.h"
 #include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 using namespace platform;
 
@@ -268,9 +269,8 @@ TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
 TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   // Start-up read the shipped form file without a message.
   EXPECT_TRUE(responder.boxes.empty());
-  char tmpl[] = "/tmp/tessel-noforms-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  SetProgramDirectory(tmpl);
+  platform::TempDir noForms("noforms");
+  SetProgramDirectory(noForms.path());
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // never deactivated: nothing read
   EXPECT_TRUE(responder.boxes.empty());
   SendMessage(App().hWndMain, Msg::ActivateApp, 0, 0);
@@ -282,7 +282,6 @@ TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // the flag stays set
   EXPECT_EQ(responder.boxes.size(), 2u);
   SetProgramDirectory("");
-  ::rmdir(tmpl);
   INIT_PARAM();
 }
 
@@ -325,18 +324,16 @@ TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
 }
 
 TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
-  char tmpl[] = "/tmp/tessel-startdoc-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string bad = std::string(tmpl) + "/BAD.LAY";
+  platform::TempDir tmp("startdoc");
+  std::string bad = tmp.dir() + "BAD.LAY";
   ASSERT_TRUE(WriteFileAtomically(bad, "not a layout at all, but long enough to be read"));
   EXPECT_EQ(OpenDocumentPath(App().hWndMain, bad), -1);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 13");
   EXPECT_EQ(DataMod().layout.hModelFirst, nullptr);
-  ASSERT_TRUE(WriteFileAtomically(std::string(tmpl) + "/NOTES.TXT", "text"));
-  EXPECT_EQ(OpenDocumentPath(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
+  ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "NOTES.TXT", "text"));
+  EXPECT_EQ(OpenDocumentPath(App().hWndMain, tmp.dir() + "NOTES.TXT"), -1);
   EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
-  std::system((std::string("rm -rf ") + tmpl).c_str());
 }
 
 #include <QListWidget>
@@ -506,9 +503,8 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   ClearCommandOperations();
   WireModules();
   WireMainWindow(App().hWndMain);
-  char tmpl[] = "/tmp/tessel-save-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
+  platform::TempDir tmp("save");
+  std::string dir = tmp.path();
   std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
   std::string original = *ReadWholeFile(example);
   ASSERT_TRUE(WriteFileAtomically(dir + "/REGELK.LAY", original, true));
@@ -533,7 +529,6 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   SendMessage(App().hWndMain, Msg::Command, 1003, 0);
   EXPECT_EQ(*ReadWholeFile(dir + "/KOPIE.LAY"), original);
   EXPECT_NE(GetWindowText(App().hWndMain).find("KOPIE.LAY"), std::string::npos);
-  std::system(("rm -rf " + dir).c_str());
   ClearCommandOperations();
 }
 

@@ -39,6 +39,7 @@ TEST_F(Rendering, PicturesHaveTheirSizesAndRingsOnTheGrid) {
       {"butt5b", 32, 32, -1, -1}, {"DEFMODEL", 41, 37, -1, -1}, {"BEGRENZ", 41, 37, -1, -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PicturePtr p = Pic(c.name);
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_EQ(p->width(), c.w) << c.name;
@@ -118,6 +119,7 @@ TEST_F(Rendering, LinesGetAnArrowFromTwelvePixelsOn) {
     bool arrow;
   } cases[] = {{11, false}, {12, true}, {40, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     FREELAYOUT(L());
     PinStruct* a = AddNode(104, 104);
     PinStruct* b = AddNode(104 + 9 + c.length, 104);
@@ -316,6 +318,7 @@ TEST_F(Rendering, OverviewStripsAreScaledIntoTheClientArea) {
       {300, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     QImage img(std::max(c.w, 1), std::max(c.h, 1), QImage::Format_RGB32);
     img.fill(0xFF123456u);
     platform::DrawContext dc(&img);

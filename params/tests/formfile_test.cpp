@@ -12,6 +12,7 @@
 #include "platform/testsupport/byte_fields.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/run_cli.h"
+#include "platform/testsupport/temp_dir.h"
 
 using platform::ScriptedResponder;
 
@@ -38,12 +39,9 @@ Bytes TwoForms() {
 class FormFileTest : public ::testing::Test {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessel-formfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = std::string(tmpl) + "/";
+    dir = tmp.dir();
     path = dir + "PANELS.FRM";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
   void write(const Bytes& bytes) {
     platform::File f = platform::File::Create(path);
     ASSERT_TRUE(f.write(bytes.b.data(), bytes.b.size()));
@@ -53,6 +51,7 @@ class FormFileTest : public ::testing::Test {
     for (const auto& box : r.boxes) out.push_back(box.caption);
     return out;
   }
+  platform::TempDir tmp{"formfile"};
   std::string dir, path;
 };
 

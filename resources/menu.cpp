@@ -48,6 +48,8 @@ const std::vector<MenuPopup>& MainMenu() {
         {CMD_SELECT_OUTPUTS, "&Ausgänge selektieren..."},
         {0, ""},
         {CMD_SIMULATE, "&Simulieren..."},
+        // The built module has no item of its own in the original menu; it follows the one that
+        // simulates with the block libraries.
         {CMD_SIMULATE_MODULE, "Simulieren (&Modul)..."}}},
       {"&Anzeigen",
        {{CMD_MAKRO_OPEN, "Makro &auf"},

@@ -689,6 +689,71 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   ClearCommandOperations();
 }
 
+#include <QCheckBox>
+
+#include "sim/engine.h"
+#include "sim/simdlg.h"
+#include "sim/simtime.h"
+#include "translator/buildctl.h"
+
+// The simulation dialog as a real window on the example: one step, the run to the end with the
+// break key in the middle of it, and "Beenden".
+TEST_F(StartedProgram, TheSimulationDialogStepsRunsBreaksAndEnds) {
+  resources::RegisterDialogs();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char pattern[] = "/tmp/tessel-simgui-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string dir = std::string(pattern) + "/";
+  std::string source = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "REGELK.LAY", *platform::ReadWholeFile(source)));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  ASSERT_EQ(TRANSLATE(), 1);
+  SimTime().D = {100000, "100000"};
+  SimTime().W = {0.01, "0.01"};
+  SimTime().H = {0, "0"};
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1603));
+
+  SendMessage(App().hWndMain, Msg::Command, 1603, 0);
+  for (const auto& b : responder.boxes) ADD_FAILURE() << b.caption << ": " << b.text;
+  QWidget* dlg = FindTopLevel("SIMULATE");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->findChild<QLabel*>("1056")->text(), "-");
+  EXPECT_EQ(dlg->findChild<QLabel*>("1059")->text().toStdString(), SaveFileName() + ".DAT");
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1050"), Qt::LeftButton);
+  EXPECT_EQ(SimStep(), 1);
+  EXPECT_EQ(dlg->findChild<QLabel*>("1056")->text(), "0");
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_FALSE(IsMenuItemEnabled(App().hWndMain, 1603));  // no second start during a run
+
+  // Ctrl+Break while the batch runs; the dialog's timer comes and ends the batch with 333.
+  bool broke = false;
+  QTimer::singleShot(100, [&] {
+    QTest::keyClick(dlg, Qt::Key_Pause, Qt::ControlModifier);
+    SimDialogTimer();
+    broke = true;
+  });
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1051"), Qt::LeftButton);
+  EXPECT_TRUE(broke);
+  EXPECT_GT(SimStep(), 1);
+  EXPECT_LT(SimStep(), 10000001);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 333");
+  EXPECT_TRUE(SimDialogOpen());
+  EXPECT_TRUE(SimRunning());
+
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1052"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(SimRunning());
+  EXPECT_EQ(FindTopLevel("SIMULATE"), nullptr);
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1603));
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
 #include <fstream>
 
 #include "platform/testsupport/gui_app.h"

@@ -7,6 +7,7 @@
 #include "editor/render.h"
 #include "editor/tests/canvas_support.h"
 #include "platform/picture.h"
+#include "resources/message_kinds.h"
 
 CANVAS_LEAK_SUPPRESSIONS
 
@@ -293,6 +294,24 @@ TEST_F(Rendering, SelectionImageShowsTheGridInsideItsFrame) {
   screen.repaintAll();
   EXPECT_EQ(screen.at(gx, gy), BLACK);
   Render().grid = false;
+}
+
+TEST_F(Rendering, AnOverviewWithoutMemoryForItsStripSaysSo) {
+  // The work image of a strip (2398 x 180) cannot be made: message 317, the client area stays
+  // dark grey and nothing else is drawn.
+  AddBlock("AND", 115, 115);
+  Render().overviewWork.reset();
+  QImage img(600, 400, QImage::Format_RGB32);
+  img.fill(0xFF123456u);
+  platform::DrawContext dc(&img);
+  platform::SetOffscreenPictureCeiling(2398 * 180 - 1);
+  EXPECT_EQ(UEBERSICHTZEICHNEN(dc, 600, 400), 0);
+  platform::SetOffscreenPictureCeiling(-1);
+  EXPECT_EQ(Messages(), std::vector<uint16_t>{MSG_OUT_OF_MEMORY});
+  int grey = 0;
+  for (int y = 0; y < 400; y += 7)
+    for (int x = 0; x < 600; x += 7) grey += (img.pixel(x, y) & 0xFFFFFF) == RGB_DARKGREY;
+  EXPECT_EQ(grey, ((600 + 6) / 7) * ((400 + 6) / 7));
 }
 
 TEST_F(Rendering, WindowBeyondTheSurfaceIsNeutral) {

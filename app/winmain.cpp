@@ -15,6 +15,8 @@
 #include "editor/bmpman.h"
 #include "editor/buttonmod.h"
 #include "editor/editmod.h"
+#include "sim/engine.h"
+#include "sim/simdlg.h"
 #include "editor/datamod.h"
 #include "editor/gui/editorwindows.h"
 #include "editor/paintwnd.h"
@@ -129,6 +131,9 @@ void InitModules(platform::WindowHandle mainWindow) {
 }
 
 void ExitModules() {
+  // A run ends with the program, and a built module is let go.
+  if (SimDialogOpen()) EndSimulation();
+  QueryFreeLibrary();
   EXIT_BMPMAN();
   EXIT_MODELMAN();
 }

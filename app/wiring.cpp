@@ -18,10 +18,16 @@
 #include "messages/errorproc.h"
 #include "params/parfile.h"
 #include "params/parsets.h"
+#include "sim/engine.h"
 #include "translator/buildctl.h"
 #include "platform/gui/helpviewer.h"
 #include "platform/gui/qt_responder.h"
 #include "platform/gui/qtprinter.h"
+#include "platform/gui/busy.h"
+#include "sim/engine.h"
+#include "sim/savelist.h"
+#include "sim/nodeshow.h"
+#include "sim/simdlg.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
 #include "resources/commands.h"
@@ -157,6 +163,63 @@ void WireParams() {
   SetWorkFileHooks(w);
 }
 
+// During a batch the windows stay painted and the simulation dialog's timer keeps coming, while
+// the user's input waits; looked at every few steps, the queue is passed over every 50 ms.
+void DeliverTimersWhileBusy() {
+  static unsigned calls = 0;
+  static uint64_t last = 0;
+  if (++calls % 64 != 0) return;
+  uint64_t now = platform::TickCount();
+  if (now - last < 50) return;
+  last = now;
+  platform::ProcessMessagesWhileBusy();
+}
+
+// The simulation: its commands and tool button, its dialogs beside the main window, the engine's
+// window side, and the end of a run when its document goes.
+void WireSimulation() {
+  SimHooks s = SimHooksInUse();
+  s.deliverTimers = DeliverTimersWhileBusy;
+  s.endRun = EndSimulation;
+  s.toolButtons = [](int on) {
+    BUTTONAKTIVIEREN(on, BUTTON_PARAMETER);
+    BUTTONAKTIVIEREN(on, BUTTON_NODEVALUE);
+  };
+  // A run saves the selected parameter set first.
+  s.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  SetSimHooks(s);
+  SimDialogHooks d;
+  d.showModeless = platform::ShowModeless;
+  d.closeModeless = platform::CloseModeless;
+  d.startTimer = platform::StartTimer;
+  d.stopTimer = platform::StopTimer;
+  d.watchBreakKey = platform::WatchBreakKey;
+  d.takeBreakKey = platform::TakeBreakKey;
+  d.waitCursor = platform::SetWaitCursor;
+  SetSimDialogHooks(d);
+  NodeShowHooks n;
+  n.showModeless = platform::ShowModeless;
+  n.closeModeless = platform::CloseModeless;
+  n.focus = platform::SetFocus;
+  SetNodeShowHooks(n);
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_SIM_TIME, [](WindowHandle main, intptr_t) { return Done(GetSimTime(main)); });
+  SetCommandOperation(CMD_SELECT_OUTPUTS, [](WindowHandle main, intptr_t) { return Done(SelectSaveNode(main)); });
+  SetCommandOperation(CMD_SIMULATE, [](WindowHandle main, intptr_t) { return Done(Simulate(main)); });
+  SetCommandOperation(CMD_SIMULATE_MODULE, [](WindowHandle main, intptr_t) { return Done(Simulate_dll(main)); });
+  SetCommandOperation(CMD_SHOW_NODE_VALUE, [](WindowHandle main, intptr_t) { return Done(ShowNodeWert(main)); });
+  ButtonHooks buttons = ButtonHooksInUse();
+  buttons.actions[BUTTON_NODEVALUE] = [] { ShowNodeWert(App().hWndMain); };
+  SetButtonHooks(buttons);
+  DocManHooks doc = DocManHooksInUse();
+  doc.freeTables = FreeTables;
+  SetDocManHooks(doc);
+  // A structural change of the drawing drops the chosen outputs.
+  WorkFileHooks work = WorkFileHooksInUse();
+  work.freeSelectedNode = FreeSelectedNode;
+  SetWorkFileHooks(work);
+}
+
 // After New and Open: the dialog again, the whole drawing repainted, the edit mode reset.
 long DocumentCommonEnd(long result) {
   ENABLEMODELINSERTBOX(true);
@@ -272,6 +335,7 @@ void WireModules() {
   WireTranslator();
   WireCommands();
   WireParams();
+  WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;
   menu.makeTempParChangePermanent = TempParChangeBecomesPermanent;
@@ -290,4 +354,5 @@ void WireMainWindow(platform::WindowHandle mainWindow) {
   hooks.waitCursor = platform::SetWaitCursor;
   SetWorkFileHooks(hooks);
   ParSetHooksInUse().owner = mainWindow;
+  SimHooksInUse().mainWindow = mainWindow;
 }

@@ -178,7 +178,7 @@ struct Progress {
   uint64_t last = 0;
   int shown = -1;
   void draw(bool final) {
-    uint64_t now = platform::TickCount();
+    uint64_t now = platform::MonotonicMilliseconds();
     if (!final && now - last < 200) return;
     last = now;
     double part = to > from ? static_cast<double>(SimStep() - from) / (to - from) : 1.0;

@@ -54,7 +54,6 @@ int Dump(const cli::Invocation& inv) {
   std::string head(64, '\0');
   long n = f.read(head.data(), head.size());
   head.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  f.close();
   for (const cli::Dumper& d : cli::Dumpers())
     if (d.accepts(path, head)) return d.dump(path, json, inv.out, inv.err);
   std::fprintf(inv.err, "tessel-cli: %s is no file tessel knows\n", path.c_str());

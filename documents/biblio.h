@@ -64,15 +64,15 @@ struct BlockLibrary {
 std::vector<std::string_view> SplitLibraryLines(std::string_view text);
 
 // Fills table[0 ...] from the entry lines; at most `capacity` blocks. Returns the block count.
-int ParseBlockEntries(const std::vector<std::string_view>& lines, size_t first, uint8_t capacity,
+[[nodiscard]] int ParseBlockEntries(const std::vector<std::string_view>& lines, size_t first, uint8_t capacity,
                       std::vector<BlockTemplate>& table);
 
 // Parses a whole library text (no pictures). 0, 202 or 203.
-int ParseBlockLibrary(std::string_view text, BlockLibrary& out);
+[[nodiscard]] int ParseBlockLibrary(std::string_view text, BlockLibrary& out);
 
 // Reads the library file at `path` and loads every block's picture by its name ("DEFMODEL" for a
 // name without a picture). 0, 201, 202 or 203; on failure `out` is left empty.
-int ReadBlockLibrary(const std::string& path, BlockLibrary& out);
+[[nodiscard]] int ReadBlockLibrary(const std::string& path, BlockLibrary& out);
 
 void FreeBlockLibrary(BlockLibrary& library);
 

@@ -223,7 +223,7 @@ int WriteDocumentBeside(const std::string& target, const Layout& layout, std::st
   }
   if (rc == 0 && !f.finish(/*readOnly=*/true)) rc = -1;
   if (rc != 0) {
-    f.close();
+    (void)f.close();  // the first failure is the one reported
     platform::DiscardTemporary(tmp);
     tmp.clear();
   }
@@ -255,7 +255,7 @@ bool PublishDocument(platform::WindowHandle owner, const std::string& tmp, const
     }
   }
   auto restoreAside = [&] {
-    if (!aside.empty()) platform::RenameFile(aside, backup);
+    if (!aside.empty()) (void)platform::RenameFile(aside, backup);  // undoing: the first failure is reported
   };
   // Renaming keeps the document's mode: it stays read-only until it is the backup for good.
   if (!platform::RenameFile(target, backup)) {
@@ -266,7 +266,7 @@ bool PublishDocument(platform::WindowHandle owner, const std::string& tmp, const
   }
   if (!platform::RenameFile(tmp, target)) {
     int err = platform::FileError();
-    platform::RenameFile(backup, target);
+    (void)platform::RenameFile(backup, target);  // undoing: the first failure is reported
     restoreAside();
     platform::SetFileError(err);
     return fail(target);

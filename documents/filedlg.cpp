@@ -68,7 +68,6 @@ int ISEXISTINGFILE(const std::string& path) {
   if (path.empty() || platform::DirectoryExists(path)) return 0;
   platform::File f = platform::File::Open(path, platform::OpenMode::Read);
   if (!f) return 0;
-  f.close();
   return 1;
 }
 

@@ -63,27 +63,27 @@ struct LayoutDirectory {
   bool isMakro() const { return section[SECTION_MAKROIOSYMS].count != 0; }
 };
 
-int WriteSignature(platform::File& file);
+[[nodiscard]] int WriteSignature(platform::File& file);
 // 0 when the next 25 bytes are the signature; -1 otherwise (file error 13, or the read's own).
-int CheckSignature(platform::File& file);
+[[nodiscard]] int CheckSignature(platform::File& file);
 // Reads the directory at the file's position. Refuses (-1, error 13) a short directory and any
 // section whose offset lies outside the file or whose count cannot fit behind its offset.
-int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir);
+[[nodiscard]] int ReadLayoutDirectory(platform::File& file, LayoutDirectory& dir);
 
 // Writes the directory and the six sections at the file's position; the directory's offsets
 // are absolute. -1 on a short write, -2 when memory ran out.
-int WRITELAYOUT(platform::File& file, const Layout& layout);
+[[nodiscard]] int WRITELAYOUT(platform::File& file, const Layout& layout);
 // Reads a whole drawing into `layout` (emptied first). The records keep the identifiers they
 // name in their `stored` fields until CREATECHAINLAYOUT links them.
-int READLAYOUT(platform::File& file, Layout& layout);
+[[nodiscard]] int READLAYOUT(platform::File& file, Layout& layout);
 
-int READPINSTRUCTLIST(platform::File& file, uint16_t count, PinStruct*& first, PinStruct*& last);
-int READMODELSTRUCTLIST(platform::File& file, uint16_t count, ModelStruct*& first, ModelStruct*& last);
-int READMAKROSTRUCTLIST(platform::File& file, uint16_t count, MakroStruct*& first, MakroStruct*& last);
-int READMAKROIOSYMSTRUCTLIST(platform::File& file, uint16_t count, MakroIOSymStruct*& first,
+[[nodiscard]] int READPINSTRUCTLIST(platform::File& file, uint16_t count, PinStruct*& first, PinStruct*& last);
+[[nodiscard]] int READMODELSTRUCTLIST(platform::File& file, uint16_t count, ModelStruct*& first, ModelStruct*& last);
+[[nodiscard]] int READMAKROSTRUCTLIST(platform::File& file, uint16_t count, MakroStruct*& first, MakroStruct*& last);
+[[nodiscard]] int READMAKROIOSYMSTRUCTLIST(platform::File& file, uint16_t count, MakroIOSymStruct*& first,
                              MakroIOSymStruct*& last);
-int READLINESTRUCTLIST(platform::File& file, uint16_t count, LineStruct*& first, LineStruct*& last);
-int READTEXTSTRUCTLIST(platform::File& file, uint16_t count, TextStruct*& first, TextStruct*& last);
+[[nodiscard]] int READLINESTRUCTLIST(platform::File& file, uint16_t count, LineStruct*& first, LineStruct*& last);
+[[nodiscard]] int READTEXTSTRUCTLIST(platform::File& file, uint16_t count, TextStruct*& first, TextStruct*& last);
 
 void FREEPINSTRUCTLIST(PinStruct*& first);
 void FREEMODELSTRUCTLIST(ModelStruct*& first);
@@ -97,11 +97,11 @@ void FREETEXTSTRUCTLIST(TextStruct*& first);
 // entry, a symbol's pin and a pin's owner must resolve: otherwise the drawing is freed, the anchor
 // emptied, file error 13 set and -1 returned. A pin's lines that do not resolve become null.
 // -2 (drawing freed) when memory ran out.
-int CREATECHAINLAYOUT(Layout& layout);
+[[nodiscard]] int CREATECHAINLAYOUT(Layout& layout);
 
 // Opens `path`, checks the signature, reads the drawing and closes the file, as opening a
 // document does before it links the drawing. 0, -1 or -2 as READLAYOUT; `dir` gets the directory.
-int ReadLayoutFile(const std::string& path, Layout& layout, LayoutDirectory* dir = nullptr);
+[[nodiscard]] int ReadLayoutFile(const std::string& path, Layout& layout, LayoutDirectory* dir = nullptr);
 
 // The message kind for a failed read with result `rc`: 208 when memory ran out, else the file
 // error (13 when none is set).

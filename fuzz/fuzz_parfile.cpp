@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < e.rhd.pcnt; ++k) {
       std::string text(ParWertAt(e.Werte, k));
       double v;
-      STRINGTODOUBLE(v, text);
+      // Any text of a decoded set must be judged without a fault; either answer is fine here.
+      int rc = STRINGTODOUBLE(v, text);
+      if (rc != 1 && rc != -1) std::abort();
     }
   return 0;
 }

@@ -169,7 +169,8 @@ std::string ErrorFilePath(const Request& r) {
 // The error file is only ever replaced as a whole, so a link of that name is replaced too and
 // the file it points to stays as it was.
 void WriteErrorFile(const std::string& path, const std::string& text) {
-  if (!path.empty()) platform::WriteFileAtomically(path, text);
+  // The run's result is its exit status; an error file that cannot be written only loses the detail.
+  if (!path.empty()) (void)platform::WriteFileAtomically(path, text);
 }
 
 // The names the linker reports as undefined, each once, in the order it reports them (its

@@ -82,7 +82,7 @@ FormFileState& FormFile();
 int INIT_PARAM();
 // 0 done, -1 failed: message 301 when the file is missing or not a form file, 327 when its
 // directory runs past its end, 317 without memory. A failed read leaves an empty directory.
-int READFORMTAB(const std::string& path);
+[[nodiscard]] int READFORMTAB(const std::string& path);
 // The open file positioned after the number of forms, which goes to `formularZahl`; a closed
 // file when it cannot be opened or has another identifier. Reports nothing.
 platform::File OPENFORMFILE(const std::string& path, uint16_t& formularZahl);
@@ -93,7 +93,7 @@ int SeekFormularIndex(uint16_t index);
 // 1 done (new arrays in Formular), -1 failed: 301 when the file cannot be opened or has another
 // identifier, 13 with the path when the form is not where the directory says or its body is
 // short, 317 without memory. On failure Formular holds no counts and no arrays.
-int READFORMULAR(const std::string& path);
+[[nodiscard]] int READFORMULAR(const std::string& path);
 
 // The whole form file, read once for a run over many blocks.
 struct FormFileImage {

@@ -73,17 +73,17 @@ std::string EncodeParFile(const char (&comment)[PARCOMMENT_LEN], const ParTable&
 // 0, or -1 with the file error set (13 for bytes that are not a complete parameter set file,
 // a wrong identifier included). head 0's All is counted again from the macro entries and each
 // macro entry's ParTabNr names the head read behind it. Entries of an unknown ktyp are skipped.
-int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTable& table);
+[[nodiscard]] int DecodeParFile(std::string_view bytes, char (&comment)[PARCOMMENT_LEN], ParTable& table);
 
 // Reads a whole file whose first `len` bytes must be `kennung`. 0, or -1 after message 2 (file
 // missing or unreadable: the file error's message, unless `quiet`) or 326 (another identifier).
-int OPENFILEREADING(const std::string& path, const char* kennung, size_t len, bool quiet, std::string& bytes);
+[[nodiscard]] int OPENFILEREADING(const std::string& path, const char* kennung, size_t len, bool quiet, std::string& bytes);
 
 // 0 read; -1 after the message (2 or the file error, 326 another identifier, 13 invalid file).
-int READPARTAB(const std::string& path, char (&comment)[PARCOMMENT_LEN], ParTable& table);
+[[nodiscard]] int READPARTAB(const std::string& path, char (&comment)[PARCOMMENT_LEN], ParTable& table);
 // 1 written; 0 after message 5 (or the file error) with the path. The file appears complete
 // or not at all.
-int WRITEPARTAB(const std::string& path, const char (&comment)[PARCOMMENT_LEN], const ParTable& table);
+[[nodiscard]] int WRITEPARTAB(const std::string& path, const char (&comment)[PARCOMMENT_LEN], const ParTable& table);
 
 void SORT_PARAMTAB(ParTable& table);
 
@@ -98,7 +98,7 @@ struct DefParHooks {
 // (nothing written). Messages: 307 a block without a form, the system error number for a
 // macro whose default set is missing (the macro is selected), 3 for a path that does not fit
 // its field, 5 when the file cannot be written, 317 without memory.
-int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks = {});
+[[nodiscard]] int CREATEDEFPARFILE(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks = {});
 // The bytes of the file CREATEDEFPARFILE writes, without writing it: results and messages as
 // there, without those of writing.
 int DefParFileBytes(const std::string& base, bool isLayout, const Layout& layout, const DefParHooks& hooks,
@@ -122,4 +122,4 @@ void NormaliseAbtastText(char (&abtast)[PARABTAST_LEN]);
 // Removes every blank from `text` (in place) and converts the rest as a decimal number, the
 // same in every locale. 1 valid (also an empty text, giving 0), -1 when anything is left over,
 // the text is no decimal number or the value overflows.
-int STRINGTODOUBLE(double& value, std::string& text);
+[[nodiscard]] int STRINGTODOUBLE(double& value, std::string& text);

@@ -1,13 +1,14 @@
-// A monotonic millisecond clock that tests can replace.
+// Clocks without a window system: a monotonic millisecond count and the local date and time.
+// (The windowed program's replaceable tick count is TickCount in gui/window.h.)
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
 // Milliseconds since an arbitrary start; never goes back.
-uint64_t TickCount();
+uint64_t MonotonicMilliseconds();
+
 // The local date and time of day.
 struct DateTime {
   int day = 1;     // of the month, 1 ... 31
@@ -17,8 +18,5 @@ struct DateTime {
   int minute = 0;
 };
 DateTime LocalDateTime();
-
-// Replaces the clock (an empty function restores the real one).
-void SetTickSource(std::function<uint64_t()> source);
 
 }  // namespace platform

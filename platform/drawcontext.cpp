@@ -80,8 +80,15 @@ const QImage* As32(const QImage& src, QImage& holder) {
 
 }  // namespace
 
+namespace {
+long long g_pictureCeiling = -1;
+}
+
+void SetOffscreenPictureCeiling(long long pixels) { g_pictureCeiling = pixels; }
+
 std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
+  if (g_pictureCeiling >= 0 && static_cast<long long>(width) * height > g_pictureCeiling) return nullptr;
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
   image.fill(Qt::white);

@@ -43,6 +43,9 @@ enum StockFont { FONT_VARIABLE, FONT_VARIABLE_BOLD, FONT_FIXED };
 // A white off-screen picture of w x h pixels; null when w or h is not positive or the memory
 // cannot be had.
 std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height);
+// Tests stand in for a machine short of memory: pictures of more than `pixels` pixels cannot be
+// made from now on (a negative value lifts the ceiling).
+void SetOffscreenPictureCeiling(long long pixels);
 
 // Text needs the font database of a GUI application; programs without windows (tessel-cli, core
 // tests) call this once before drawing text. It creates a headless one when there is none.

@@ -67,41 +67,41 @@ class File {
 
   // Opens an existing regular file; an invalid File (and the file error set) on failure. A FIFO,
   // a device or a socket is refused with 13 without blocking, a directory with 5.
-  static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
+  [[nodiscard]] static File Open(const std::string& path, OpenMode mode = OpenMode::Read);
   // Creates or truncates a file. With readOnly the file gets mode 0444 (the write handle
   // returned here still works); otherwise owner write is added. Only a regular file (or none)
   // may be in the way.
-  static File Create(const std::string& path, bool readOnly = false);
+  [[nodiscard]] static File Create(const std::string& path, bool readOnly = false);
 
   bool isOpen() const { return fd_ >= 0; }
   explicit operator bool() const { return isOpen(); }
 
   // Number of bytes read (less than n at the end of the file), -1 on error.
-  long read(void* buf, size_t n);
+  [[nodiscard]] long read(void* buf, size_t n);
   // Reads exactly n bytes; false and file error 13 on a short read (a read error keeps its own).
-  bool readExact(void* buf, size_t n);
+  [[nodiscard]] bool readExact(void* buf, size_t n);
   // Writes all n bytes; false on error or short write (file error set).
-  bool write(const void* buf, size_t n);
-  bool seek(uint64_t offset);
+  [[nodiscard]] bool write(const void* buf, size_t n);
+  [[nodiscard]] bool seek(uint64_t offset);
   // Current position, -1 on error.
   int64_t tell() const;
   // Size of the file, -1 on error.
   int64_t size() const;
   // Closes; false if closing reported an error (file error set).
-  bool close();
+  [[nodiscard]] bool close();
   // Flushes the contents to the disk, gives the file its mode (0444 with readOnly, else 0644)
   // and closes it; false and the file error set when any of it failed (the file is closed).
-  bool finish(bool readOnly);
+  [[nodiscard]] bool finish(bool readOnly);
   // Writes all n bytes at `offset` without moving the file position.
-  bool writeAt(uint64_t offset, const void* buf, size_t n);
+  [[nodiscard]] bool writeAt(uint64_t offset, const void* buf, size_t n);
   // Cuts the file to `length` bytes.
-  bool truncate(uint64_t length);
+  [[nodiscard]] bool truncate(uint64_t length);
   // Flushes the file's data to the disk.
-  bool sync();
+  [[nodiscard]] bool sync();
 
   // Creates a new file beside `target` under a fresh temporary name (never an existing file or
   // link) for writing; the name goes to *tmpPath. Renaming it over `target` publishes it.
-  static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
+  [[nodiscard]] static File CreateTemporaryFor(const std::string& target, std::string* tmpPath);
 
  private:
   explicit File(int fd) : fd_(fd) {}
@@ -117,17 +117,17 @@ bool DirectoryExists(const std::string& path);
 // Deletes a file (also a read-only one, as the system does for its own files).
 bool DeleteFile(const std::string& path);
 // Renames; refuses (file error 80) when the target exists.
-bool RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 // Renames over an existing target (used to publish a completely written file).
-bool ReplaceFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool ReplaceFile(const std::string& from, const std::string& to);
 // Names of the entries of a directory (no "." and ".."), sorted; empty on error.
 std::vector<std::string> ListDirectory(const std::string& dir);
 // Reads a whole file, no more than its size when it was opened; nullopt on error (file error set;
 // 13 for what is not a regular file).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes `bytes` under a temporary name in the target's directory and renames it into place when
 // complete, so a failed write leaves no partial file. readOnly as for File::Create.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::string& bytes, bool readOnly = false);
 // Removes a temporary file that is not to be published; the file error stays what it was.
 void DiscardTemporary(const std::string& tmpPath);
 

@@ -36,6 +36,6 @@ struct HelpFile {
 
 // Parses the text; a line that breaks the format is reported with its number in `error` and
 // gives nullopt.
-std::optional<HelpFile> ParseHelpFile(const std::string& text, std::string* error = nullptr);
+[[nodiscard]] std::optional<HelpFile> ParseHelpFile(const std::string& text, std::string* error = nullptr);
 
 }  // namespace platform

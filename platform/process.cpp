@@ -47,7 +47,7 @@ std::string FindOnPath(const std::string& name) {
   for (;;) {
     size_t colon = dirs.find(':', start);
     std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.push_back('.');  // (assigning a literal here trips a false -Wrestrict of GCC 12)
     std::string candidate = JoinPath(dir, name);
     if (IsExecutableFile(candidate)) return candidate;
     if (colon == std::string::npos) break;

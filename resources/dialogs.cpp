@@ -139,9 +139,54 @@ DialogDescription PrintAbortDialog() {
   return d;
 }
 
+DialogDescription SimTimeDialog() {
+  DialogDescription d;
+  d.name = "STARTDLG";
+  d.caption = "Parameter einstellen";
+  d.cx = 172;
+  d.cy = 100;
+  d.centred = true;
+  const char* labels[] = {"Simulationsdauer", "Schrittweite   ", "Anhalten nach  ", "Ausgabedatei   "};
+  const int fields[] = {1041, 1042, 1043, 1040};
+  for (int i = 0; i < 4; ++i) {
+    int y = 8 + 16 * i;
+    d.items.push_back({ItemClass::Static, -1, labels[i], 8, y + 2, 64, 10});
+    d.items.push_back({ItemClass::Static, -1, ":", 74, y + 2, 4, 10});
+    d.items.push_back({ItemClass::Edit, fields[i], "", 82, y, i == 3 ? 50 : 80, 12});
+  }
+  d.items.push_back({ItemClass::Static, -1, ".Dat", 134, 8 + 16 * 3 + 2, 24, 10});
+  d.items.push_back({ItemClass::DefButton, 1, "OK", 24, 78, 50, 14});
+  d.items.push_back({ItemClass::Button, 2, "Abbrechen", 98, 78, 50, 14});
+  return d;
+}
+
+DialogDescription SimulateDialog() {
+  DialogDescription d;
+  d.name = "SIMULATE";
+  d.caption = "Simulieren";
+  d.cx = 224;
+  d.cy = 126;
+  d.centred = true;
+  const char* labels[] = {"Ergebnisse in die Datei",      "Mit Parametersatz",        "Eingestellte Simulationsdauer",
+                          "Eingestellte Simulationsweite", "Eingestellter Haltepunkt", "Abgelaufene Simulationsdauer"};
+  const int values[] = {1059, 1057, 1053, 1054, 1055, 1056};
+  for (int i = 0; i < 6; ++i) {
+    int y = 8 + 12 * i;
+    d.items.push_back({ItemClass::Static, -1, labels[i], 8, y, 112, 10});
+    d.items.push_back({ItemClass::Static, -1, ":", 122, y, 4, 10});
+    d.items.push_back({ItemClass::Static, values[i], "", 128, y, 90, 10});
+  }
+  d.items.push_back({ItemClass::CheckBox, 1058, "Ein-/Ausgangswerte anzeigen", 8, 84, 150, 10});
+  d.items.push_back({ItemClass::DefButton, 1050, "ein Schritt", 8, 102, 64, 14});
+  d.items.push_back({ItemClass::Button, 1051, "bis Ende", 80, 102, 64, 14});
+  d.items.push_back({ItemClass::Button, 1052, "Beenden", 152, 102, 64, 14});
+  return d;
+}
+
 void RegisterDialogs() {
   for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog(),
-                                     PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog()})
+                                     PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog(), SimTimeDialog(),
+                                     SimulateDialog()})
     platform::RegisterDialogResource(d);
 }
 

@@ -21,6 +21,10 @@ platform::DialogDescription PrintAreaDialog();
 platform::DialogDescription ClipAreaDialog();
 // Dialog 630, "Drucken": the modeless dialog while a job runs.
 platform::DialogDescription PrintAbortDialog();
+// Dialog "STARTDLG", "Parameter einstellen": the simulation's time settings.
+platform::DialogDescription SimTimeDialog();
+// Dialog "SIMULATE", "Simulieren": the modeless dialog of a simulation.
+platform::DialogDescription SimulateDialog();
 
 // Registers every resource dialog of the program.
 void RegisterDialogs();

@@ -47,7 +47,10 @@ const std::vector<MenuPopup>& MainMenu() {
        {{CMD_SIM_TIME, "&Parameter einstellen..."},
         {CMD_SELECT_OUTPUTS, "&Ausgänge selektieren..."},
         {0, ""},
-        {CMD_SIMULATE, "&Simulieren..."}}},
+        {CMD_SIMULATE, "&Simulieren..."},
+        // The built module has no item of its own in the original menu; it follows the one that
+        // simulates with the block libraries.
+        {CMD_SIMULATE_MODULE, "Simulieren (&Modul)..."}}},
       {"&Anzeigen",
        {{CMD_MAKRO_OPEN, "Makro &auf"},
         {CMD_MAKRO_CLOSE, "Makro &zu"},

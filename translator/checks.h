@@ -7,6 +7,6 @@
 // Each returns 1 when the drawing passes and 0 after its messages.
 #pragma once
 
-int s_check_combination();
-int m_check_combination();
-int s_check_nodes();
+[[nodiscard]] int s_check_combination();
+[[nodiscard]] int m_check_combination();
+[[nodiscard]] int s_check_nodes();

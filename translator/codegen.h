@@ -59,7 +59,7 @@ GeneratedSource s_generate_source(const TranslatorState& state, const std::strin
 bool IsCIdentifier(std::string_view text);
 // 1 when every block and macro name is a C identifier; otherwise one message per name that is
 // not, and 0.
-int s_check_c_names(const TranslatorState& state);
+[[nodiscard]] int s_check_c_names(const TranslatorState& state);
 
 // The pieces of the text (appended to `out`; calls also append their records to `table`).
 void s_construct_fixlines(std::string& out, const char* const* line_field, int line_cnt);

@@ -102,22 +102,22 @@ void AppendSignalTabElement(std::string& out, const SignalTabElement& rec);
 size_t ReadSignalTabElement(std::string_view bytes, size_t pos, uint16_t signalCount, SignalTabElement& rec);
 
 std::string EncodeSimTable(const SimTable& table);
-int DecodeSimTable(std::string_view bytes, SimTable& table);
+[[nodiscard]] int DecodeSimTable(std::string_view bytes, SimTable& table);
 std::string EncodeSignalTable(const SignalTable& table);
-int DecodeSignalTable(std::string_view bytes, SignalTable& table);
+[[nodiscard]] int DecodeSignalTable(std::string_view bytes, SignalTable& table);
 
 // 1 when written; 0 after the message that the file could not be written (nothing is left under
 // the name but the previous file, if any).
-int WriteSimTableFile(const std::string& path, const SimTable& table);
-int WriteSignalTableFile(const std::string& path, const SignalTable& table);
+[[nodiscard]] int WriteSimTableFile(const std::string& path, const SimTable& table);
+[[nodiscard]] int WriteSignalTableFile(const std::string& path, const SignalTable& table);
 
 // 0, or -1 with the file error set (13 for a file that is not a valid table).
-int ReadSimTableFile(const std::string& path, SimTable& table);
-int ReadSignalTableFile(const std::string& path, SignalTable& table);
+[[nodiscard]] int ReadSimTableFile(const std::string& path, SimTable& table);
+[[nodiscard]] int ReadSignalTableFile(const std::string& path, SignalTable& table);
 
 // Sets `save` of every output entry of the signal table at `path` to saved(node_id) (0 or 1) and
 // writes the file back with every other byte unchanged. 0, or -1 with the file error set.
-int RewriteSignalSaveFlags(const std::string& path, const std::function<bool(int32_t node_id)>& saved);
+[[nodiscard]] int RewriteSignalSaveFlags(const std::string& path, const std::function<bool(int32_t node_id)>& saved);
 
 std::string SimTableName(const std::string& dir, const std::string& base, bool makro);
 std::string SignalTableName(const std::string& dir, const std::string& base, bool makro);

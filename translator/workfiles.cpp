@@ -104,7 +104,7 @@ struct Carrier {
         DeleteWorkFile(newBase, ext);
         if (WorkFileExists(workBase, ext)) MoveWorkFile(Located(workBase + ext), newBase + ext);
       } else if (renamed && WorkFileExists(workBase, ext)) {
-        copyfile(Located(workBase + ext), newBase + ext);
+        (void)copyfile(Located(workBase + ext), newBase + ext);  // a failed copy leaves no file behind
       }
     } else {
       // An out-of-date file must not survive under the work name nor under the name the document
@@ -538,7 +538,6 @@ int copyfile(const std::string& source, const std::string& target) {
       if (r == 0) break;
     }
   }
-  in.close();
   if (!out.close() && !err) err = platform::FileError();
   if (!err) {
     platform::CopyFileMode(source, target);

@@ -212,7 +212,7 @@ void ReleaseWorkNames(const std::string& directory);
 int CHANGEWORKDIR(const std::string& path);
 // 0, the system error number, or 12 when no buffer can be had. Refuses (5) to copy a file onto
 // itself; the target gets the source's file mode; a failed copy leaves no partial target.
-int copyfile(const std::string& source, const std::string& target);
+[[nodiscard]] int copyfile(const std::string& source, const std::string& target);
 // Cuts the extension of the last path component, in place.
 void DeleteExt(std::string& path);
 

@@ -119,7 +119,7 @@ void Fail(BlmHost* owner, Writer& w) {
     if (w.file.truncate(w.durable.fileSize)) {
       Publish(w, w.durable);
     } else {
-      w.file.close();
+      (void)w.file.close();  // the file is being thrown away
       platform::DeleteFile(w.tmpPath);
     }
   }
@@ -182,7 +182,7 @@ extern "C" int BEGINSAVEMEASUREDVALUEFILE(BlmHost* owner, MEASUREDVALUEFILE* fil
     w->durable.counts.assign(w->sets.size(), 0);
     w->durable.ranges.assign(3 * w->sets.size(), VALUERANGE{0, 0});
     if (!w->file.write(head.data(), head.size())) {
-      w->file.close();
+      (void)w->file.close();  // the file is being thrown away
       platform::DeleteFile(w->tmpPath);
       Box(owner, kWriteError, BLM_BOX_OK | BLM_BOX_ICON_STOP, BLM_ID_OK);
       return 0;

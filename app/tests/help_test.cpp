@@ -37,6 +37,7 @@ TEST_F(HelpMode, CommandsOpenTheirTopicsOnlyInHelpMode) {
   } cases[] = {{1000, 100}, {1003, 103}, {1010, 110}, {1101, 111}, {1105, 115}, {1301, 119}, {1302, 120},
                {1304, 121}, {1305, 122}, {1306, 123}, {1201, 0},   {1303, 0},   {1501, 0},   {1403, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EXPECT_EQ(KOMMANDOHILFE(nullptr, c.command), 0);  // mode off: the command acts
     HILFESETZEN(1);
     EXPECT_EQ(KOMMANDOHILFE(nullptr, c.command), 1);
@@ -68,6 +69,7 @@ TEST_F(HelpMode, FramePartsWithoutATopicLeaveTheModeOn) {
   } cases[] = {{HIT_MAXBUTTON, 301}, {HIT_MINBUTTON, 302}, {HIT_SYSMENU, 305}, {HIT_CAPTION, 306},
                {HIT_LEFT, 307},      {HIT_BOTTOMRIGHT, 307}, {HIT_VSCROLL, 308}, {HIT_HSCROLL, 309}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     HILFESETZEN(1);
     EXPECT_EQ(FENSTERHILFE(nullptr, c.area), 1);
     EXPECT_EQ(g_shown.topics.back(), c.topic) << c.area;

@@ -73,6 +73,10 @@ TEST_F(MenuRules, SituationsGiveTheirEnabledAndGreyedItems) {
          in.simCode = true;
          in.isLayout = false;
        }, {1501}, {1601, 1602, 1603}},
+      {"macro drawing with a built module and a selection", [](MenuRules&, MenuInputs& in) {
+         in.simCode = in.dllSimCode = in.objectSelected = true;
+         in.isLayout = false;
+       }, {1501}, {1601, 1602, 1603, 1604}},
       {"overview", [](MenuRules&, MenuInputs& in) { in.overviewOn = true; }, {1001}, {1006, 1104, 1105}},
       {"macro view open", [](MenuRules&, MenuInputs& in) {
          in.makroViewOpen = true;

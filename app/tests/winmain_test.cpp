@@ -23,6 +23,7 @@
 #include "platform/gui/window.h"
 #include "platform/picture.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 using namespace platform;
 
@@ -268,9 +269,8 @@ TEST_F(StartedProgram, ExitCommandClosesThroughTheCloseRequest) {
 TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   // Start-up read the shipped form file without a message.
   EXPECT_TRUE(responder.boxes.empty());
-  char tmpl[] = "/tmp/tessel-noforms-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  SetProgramDirectory(tmpl);
+  platform::TempDir noForms("noforms");
+  SetProgramDirectory(noForms.path());
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // never deactivated: nothing read
   EXPECT_TRUE(responder.boxes.empty());
   SendMessage(App().hWndMain, Msg::ActivateApp, 0, 0);
@@ -282,7 +282,6 @@ TEST_F(StartedProgram, ReactivationRereadsTheFormFileEveryTime) {
   SendMessage(App().hWndMain, Msg::ActivateApp, 1, 0);  // the flag stays set
   EXPECT_EQ(responder.boxes.size(), 2u);
   SetProgramDirectory("");
-  ::rmdir(tmpl);
   INIT_PARAM();
 }
 
@@ -325,18 +324,16 @@ TEST_F(StartedProgram, TheStartDocumentIsOpenedAsAnExistingDocument) {
 }
 
 TEST_F(StartedProgram, ARefusedStartDocumentLeavesAnEmptyDrawing) {
-  char tmpl[] = "/tmp/tessel-startdoc-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string bad = std::string(tmpl) + "/BAD.LAY";
+  platform::TempDir tmp("startdoc");
+  std::string bad = tmp.dir() + "BAD.LAY";
   ASSERT_TRUE(WriteFileAtomically(bad, "not a layout at all, but long enough to be read"));
   EXPECT_EQ(OpenDocumentPath(App().hWndMain, bad), -1);
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 13");
   EXPECT_EQ(DataMod().layout.hModelFirst, nullptr);
-  ASSERT_TRUE(WriteFileAtomically(std::string(tmpl) + "/NOTES.TXT", "text"));
-  EXPECT_EQ(OpenDocumentPath(App().hWndMain, std::string(tmpl) + "/NOTES.TXT"), -1);
+  ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "NOTES.TXT", "text"));
+  EXPECT_EQ(OpenDocumentPath(App().hWndMain, tmp.dir() + "NOTES.TXT"), -1);
   EXPECT_EQ(responder.boxes.back().caption, "ZEDRIX  - 205");
-  std::system((std::string("rm -rf ") + tmpl).c_str());
 }
 
 #include <QListWidget>
@@ -506,9 +503,8 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   ClearCommandOperations();
   WireModules();
   WireMainWindow(App().hWndMain);
-  char tmpl[] = "/tmp/tessel-save-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
+  platform::TempDir tmp("save");
+  std::string dir = tmp.path();
   std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
   std::string original = *ReadWholeFile(example);
   ASSERT_TRUE(WriteFileAtomically(dir + "/REGELK.LAY", original, true));
@@ -533,7 +529,6 @@ TEST_F(StartedProgram, SaveAndSaveAsFromTheMenuCommands) {
   SendMessage(App().hWndMain, Msg::Command, 1003, 0);
   EXPECT_EQ(*ReadWholeFile(dir + "/KOPIE.LAY"), original);
   EXPECT_NE(GetWindowText(App().hWndMain).find("KOPIE.LAY"), std::string::npos);
-  std::system(("rm -rf " + dir).c_str());
   ClearCommandOperations();
 }
 
@@ -689,6 +684,71 @@ TEST_F(StartedProgram, ParameterSetsFromTheMenuTheDoubleClickAndTheToolButton) {
   EXPECT_TRUE(responder.boxes.empty());
 
   QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
+#include <QCheckBox>
+
+#include "sim/engine.h"
+#include "sim/simdlg.h"
+#include "sim/simtime.h"
+#include "translator/buildctl.h"
+
+// The simulation dialog as a real window on the example: one step, the run to the end with the
+// break key in the middle of it, and "Beenden".
+TEST_F(StartedProgram, TheSimulationDialogStepsRunsBreaksAndEnds) {
+  resources::RegisterDialogs();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char pattern[] = "/tmp/tessel-simgui-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  std::string dir = std::string(pattern) + "/";
+  std::string source = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/REGELK.LAY";
+  ASSERT_TRUE(platform::WriteFileAtomically(dir + "REGELK.LAY", *platform::ReadWholeFile(source)));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "REGELK.LAY"), 0);
+  ASSERT_EQ(TRANSLATE(), 1);
+  SimTime().D = {100000, "100000"};
+  SimTime().W = {0.01, "0.01"};
+  SimTime().H = {0, "0"};
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1603));
+
+  SendMessage(App().hWndMain, Msg::Command, 1603, 0);
+  for (const auto& b : responder.boxes) ADD_FAILURE() << b.caption << ": " << b.text;
+  QWidget* dlg = FindTopLevel("SIMULATE");
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->findChild<QLabel*>("1056")->text(), "-");
+  EXPECT_EQ(dlg->findChild<QLabel*>("1059")->text().toStdString(), SaveFileName() + ".DAT");
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1050"), Qt::LeftButton);
+  EXPECT_EQ(SimStep(), 1);
+  EXPECT_EQ(dlg->findChild<QLabel*>("1056")->text(), "0");
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_FALSE(IsMenuItemEnabled(App().hWndMain, 1603));  // no second start during a run
+
+  // Ctrl+Break while the batch runs; the dialog's timer comes and ends the batch with 333.
+  bool broke = false;
+  QTimer::singleShot(100, [&] {
+    QTest::keyClick(dlg, Qt::Key_Pause, Qt::ControlModifier);
+    SimDialogTimer();
+    broke = true;
+  });
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1051"), Qt::LeftButton);
+  EXPECT_TRUE(broke);
+  EXPECT_GT(SimStep(), 1);
+  EXPECT_LT(SimStep(), 10000001);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 333");
+  EXPECT_TRUE(SimDialogOpen());
+  EXPECT_TRUE(SimRunning());
+
+  QTest::mouseClick(dlg->findChild<QPushButton*>("1052"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(SimRunning());
+  EXPECT_EQ(FindTopLevel("SIMULATE"), nullptr);
+  OpenMenuPopup(App().hWndMain, 4);
+  EXPECT_TRUE(IsMenuItemEnabled(App().hWndMain, 1603));
   for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
   ::rmdir(dir.c_str());
   ClearCommandOperations();

@@ -14,11 +14,15 @@
 #include "documents/docman.h"
 #include "documents/filedlg.h"
 #include "documents/modelman.h"
+#include "documents/print.h"
 #include "editor/buttonmod.h"
 #include "editor/datamod.h"
 #include "editor/editmod.h"
 #include "editor/editops.h"
 #include "params/parsets.h"
+#include "sim/engine.h"
+#include "sim/nodeshow.h"
+#include "sim/simdlg.h"
 #include "platform/gui/window.h"
 #include "translator/buildctl.h"
 #include "translator/workfiles.h"
@@ -44,9 +48,12 @@ const std::set<std::string> kLeftEmpty = {
     "buttons.actions[BUTTON_OBJECTS]",
     "buttons.actions[BUTTON_AREA]",
     "buttons.actions[BUTTON_LINES]",
-    "buttons.actions[BUTTON_NODEVALUE]",
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
+    "sim.getLayout",
+    // The fault dialog of the block run time is not built for the window yet: a library's
+    // question then counts as "could not be shown" and the run ends with the library's message.
+    "sim.runDialog",
     "documents.getFilePath",
     // The modules these belong to (the macro translator, the macro usage registry and the macro
     // view, the parameter sets, the simulator) wire them when they are ready.
@@ -56,9 +63,7 @@ const std::set<std::string> kLeftEmpty = {
     "documents.withdrawMacroUse",
     "documents.isMakroDown",
     "documents.viewUpMakro",
-    "documents.freeTables",
     "work.isUsedMakro",
-    "work.freeSelectedNode",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
     "parsets.layout",
     "parsets.selectedObject",
@@ -88,6 +93,10 @@ std::vector<Hook> EveryHook() {
   const WorkFileHooks& work = WorkFileHooksInUse();
   const BuildCtlHooks& build = BuildCtlHooksInUse();
   const ParSetHooks& parsets = ParSetHooksInUse();
+  const PrintHooks& print = PrintMod().hooks;
+  const SimHooks& sim = SimHooksInUse();
+  const SimDialogHooks& simDialog = SimDialog().hooks;
+  const NodeShowHooks& nodes = NodeShowHooksInUse();
   std::vector<Hook> hooks = {
       HOOK(app, readModeFlags),
       HOOK(app, fileExit),
@@ -158,6 +167,26 @@ std::vector<Hook> EveryHook() {
       HOOK(parsets, endEditFunction),
       HOOK(parsets, layout),
       HOOK(parsets, selectedObject),
+      HOOK(print, showModeless),
+      HOOK(print, closeModeless),
+      HOOK(print, enableWindow),
+      HOOK(print, processPendingMessages),
+      HOOK(sim, runDialog),
+      HOOK(sim, deliverTimers),
+      HOOK(sim, endRun),
+      HOOK(sim, toolButtons),
+      HOOK(sim, saveParFile),
+      HOOK(sim, getLayout),
+      HOOK(simDialog, showModeless),
+      HOOK(simDialog, closeModeless),
+      HOOK(simDialog, startTimer),
+      HOOK(simDialog, stopTimer),
+      HOOK(simDialog, watchBreakKey),
+      HOOK(simDialog, takeBreakKey),
+      HOOK(simDialog, waitCursor),
+      HOOK(nodes, showModeless),
+      HOOK(nodes, closeModeless),
+      HOOK(nodes, focus),
   };
   static const char* const kSlots[BUTTON_SLOTS] = {"BUTTON_OBJECTS",   "BUTTON_AREA",      "BUTTON_LINES",
                                                    "BUTTON_TEXT",      "BUTTON_DELETE",    "BUTTON_INFO",

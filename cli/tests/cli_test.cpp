@@ -37,6 +37,7 @@ TEST(CliFrontEnd, UsageAndExitCodes) {
       {"dump /no/such/file.LAY", 2, "ZEDRIX  - 3: /no/such/file.LAY"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     Result r = RunCli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << "\n" << r.out;

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/testsupport/file_size_limit.h"
 #include "platform/testsupport/run_cli.h"
+#include "platform/testsupport/temp_dir.h"
 
 namespace {
 
@@ -23,16 +24,14 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 class CliFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessel-cli-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = std::string(tmpl) + "/";
+    dir_ = tmp.dir();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string Write(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(platform::WriteFileAtomically(dir_ + name, bytes)) << name;
     return dir_ + name;
   }
   std::vector<std::string> Entries() const { return platform::ListDirectory(dir_); }
+  platform::TempDir tmp{"cli-files"};
   std::string dir_;
 };
 

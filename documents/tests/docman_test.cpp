@@ -767,6 +767,7 @@ TEST(RemoveMakros, UnlinksEveryMacroOfTheStateAndKeepsTheEnds) {
       {{}, {}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     MakroStruct* first = nullptr;
     MakroStruct* last = nullptr;
     uint16_t id = 0;

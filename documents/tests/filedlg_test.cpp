@@ -121,6 +121,7 @@ TEST_F(FileDialogTest, ResolveFileNameAppliesTheNameRules) {
       {"c:foo.lay", "*.LAY", -1, 15, "C:"},
   };
   for (const ResolveCase& c : cases) {
+    SCOPED_TRACE(c.typed);
     std::string text = At(c.typed);
     int error = -7;
     int r = ResolveFileName(text, c.pattern, dir_, error);
@@ -165,6 +166,7 @@ TEST_F(FileDialogTest, ChangeExtensionWorksOnTheLastComponent) {
       {"", ".LAY", ".LAY"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     std::string p = c.path;
     CHANGEEXTENSION(p, c.ext);
     EXPECT_EQ(p, c.expected) << c.path;
@@ -201,6 +203,7 @@ TEST_F(FileDialogTest, OpeningFollowsTheKind) {
       {FILEDLG_INSERT_MAKRO, "*.MAK", "Makro einfügen in Layout...", false, true, true, true, true, {"MACRO.MAK"}},
   };
   for (const OpeningCase& c : cases) {
+    SCOPED_TRACE(c.title);
     platform::ScriptedResponder responder;
     bool ran = false;
     responder.onDialog([&](ModalDialog& d) {
@@ -244,6 +247,7 @@ TEST_F(FileDialogTest, OkReturnsExistingAndNewFilesInUpperCase) {
       {"sub/inner", 1, "@/sub/INNER.LAY"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     platform::ScriptedResponder responder;
     responder.onDialog([&](ModalDialog& d) {
       d.typeText(ID_FILENAME, c.typed);
@@ -269,6 +273,7 @@ TEST_F(FileDialogTest, RefusedNamesShowTheirMessageAndTheDialogStays) {
       {"Q:", "ZEDRIX  - 15", "Q:"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     platform::ScriptedResponder responder;
     responder.onDialog([&](ModalDialog& d) {
       d.typeText(ID_FILENAME, c.typed);

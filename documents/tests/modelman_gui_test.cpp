@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/gui/window.h"
 #include "platform/progdir.h"
+#include "platform/testsupport/temp_dir.h"
 
 namespace {
 int g_argc = 1;
@@ -42,8 +43,8 @@ QWidget* DialogWindow() { return static_cast<QWidget*>(ModelMan().hDlgModelInser
 TEST(ModelInsertWindow, EnterInsertsOnceAndCancelCloses) {
   platform::EnsureGuiApplication(g_argc, g_argv);
   INIT_BMPMAN();
-  std::string dir = platform::JoinPath(testing::TempDir(), "modelman-gui/");
-  std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+  platform::TempDir tmp("modelman-gui");
+  std::string dir = tmp.dir();
   ASSERT_TRUE(platform::WriteFileAtomically(dir + "A.BIB",
                                             "MODELCOUNTER 2\nBITMAP impuls \"Impuls\"\nOUT 1 R2\n"
                                             "BITMAP add \"Addierer\"\nIN 1 L1\nIN 2 L3\nOUT 1 R2\n"));

@@ -17,6 +17,7 @@
 #include "platform/progdir.h"
 #include "platform/testsupport/gui_app.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 using platform::ModalDialog;
 
@@ -73,9 +74,7 @@ class ModelManTest : public testing::Test {
     hooks.setMenuModelleEin = RecordMenu;
     SetModelManHooks(hooks);
     ModelMan().hWndMain = kMainWindow;
-    dir_ = testing::TempDir() + "modelman-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::string cmd = "rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    dir_ = tmp.dir();
     platform::SetProgramDirectory(dir_);
     INIT_MODELMAN();
   }
@@ -92,7 +91,7 @@ class ModelManTest : public testing::Test {
   void Write(const std::string& name, const std::string& text) {
     ASSERT_TRUE(platform::WriteFileAtomically(dir_ + name, text));
   }
-  // Takes the pending insertion and frees it as the editor would drop it.
+  platform::TempDir tmp{"modelman"};
   std::string dir_;
 };
 
@@ -165,6 +164,7 @@ TEST_F(ModelManTest, MirroringSwapsSides) {
   };
   BlockTemplate t = FourSides();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     ASSERT_EQ(PrepareBlockInsert(t, c.mirror), 0);
     ModelStruct* m;
     PinStruct *first, *last;
@@ -437,6 +437,7 @@ TEST_F(ModelManTest, FailedLoadsShowTheMessageWithTheFullPath) {
   } cases[] = {{"BAD.BIB", 202}, {"GONE.BIB", 201}};
   std::remove((dir_ + "GONE.BIB").c_str());
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     responder.boxes.clear();
     d.selectListItem(IDC_LIBLIST, IndexOf(d, IDC_LIBLIST, c.file));
     d.command(IDC_SHOWLIB);

@@ -95,6 +95,7 @@ TEST_F(OpenDrawing, SearchByIdFindsLiveObjectsButNeverTexts) {
     uint8_t kind;
   } cases[] = {{1, 1, KIND_MODEL}, {2, 1, KIND_PIN}, {3, 1, KIND_PIN}, {4, 1, KIND_LINE}, {0, 0, 0}, {99, 0, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     uint8_t kind = 0;
     Rect16 r;
     EXPECT_EQ(SUCHENACHID(c.id, kind, r), c.found) << c.id;
@@ -196,6 +197,7 @@ TEST_F(OpenDrawing, SymbolsAndMacrosExcludeEachOther) {
       {0, 9, 5, 0, 0, 1}, {0, 3, 9, 0, 1, 0}, {0, 9, 9, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     TearDown();
     SetUp();
     uint16_t id = 100;
@@ -262,6 +264,12 @@ TEST(AppendPin, AppendsZeroFilledPinsInOrder) {
   FREELAYOUT(l);
 }
 
+template <class T>
+T* WithId3(T* rec) {
+  rec->info.ID = 3;
+  return rec;
+}
+
 TEST(IdentifierCounter, TakesTheLowestFreeIdentifierWhenExhausted) {
   INIT_DATAMOD();
   Layout& l = DataMod().layout;
@@ -270,6 +278,25 @@ TEST(IdentifierCounter, TakesTheLowestFreeIdentifierWhenExhausted) {
   EXPECT_EQ(GetNewId(), 0xFFFF);
   EXPECT_EQ(GetNewId(), 3);
   FREELAYOUT(l);
+
+  // Identifier 3 held by a record of each other kind: the next free one is 5.
+  struct Case {
+    const char* kind;
+    void (*add)(Layout&);
+  } cases[] = {
+      {"block", [](Layout& d) { AppendRecord(d.hModelFirst, d.hModelLast, WithId3(new ModelStruct)); }},
+      {"line", [](Layout& d) { AppendRecord(d.hLineFirst, d.hLineLast, WithId3(new LineStruct)); }},
+      {"macro", [](Layout& d) { AppendRecord(d.hMakroFirst, d.hMakroLast, WithId3(new MakroStruct)); }},
+      {"symbol", [](Layout& d) { AppendRecord(d.hMakroIOSymFirst, d.hMakroIOSymLast, WithId3(new MakroIOSymStruct)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (uint16_t id : {1, 2, 4}) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = id;
+    c.add(l);
+    DataMod().idCounter = 0xFFFF;
+    EXPECT_EQ(GetNewId(), 5);
+    FREELAYOUT(l);
+  }
 
   // Every identifier in use: creation must fail.
   for (uint32_t id = 1; id <= 0xFFFF; ++id) APPENDPINSTRUCT(l.hPinFirst, l.hPinLast)->info.ID = static_cast<uint16_t>(id);

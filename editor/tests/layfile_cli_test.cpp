@@ -15,6 +15,7 @@
 #include "editor/tests/layfile_support.h"
 #include "platform/files.h"
 #include "platform/testsupport/run_cli.h"
+#include "platform/testsupport/temp_dir.h"
 
 using fx::Bytes;
 using lftest::ReadBytes;
@@ -75,6 +76,7 @@ TEST(LayoutCli, DumpJsonCarriesTheSameFields) {
       {"dangling line start", DanglingLineStart(), "json2.LAY", false, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string path = TempPath(c.name);
     WriteBytes(path, c.bytes);
     Result r = RunCli("dump --json " + path);
@@ -122,6 +124,7 @@ TEST(LayoutCli, DumpRefusesFilesTheSystemRefuses) {
       {"wrong signature", "X" + fx::SmallLayout().substr(1)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string path = TempPath("refused.LAY");
     WriteBytes(path, c.bytes);
     Result r = RunCli("dump " + path);
@@ -144,6 +147,7 @@ TEST(LayoutCli, ResaveWritesWhatSavingWrites) {
       {"sections brought into order", fx::OutOfOrder(), fx::SmallLayout()},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::string in = TempPath("resave-in.LAY");
     std::string out = TempPath("resave-out.LAY");
     WriteBytes(in, c.in);
@@ -157,8 +161,8 @@ TEST(LayoutCli, ResaveWritesWhatSavingWrites) {
 
 // A refused file leaves OUT as it was: absent, or with its old contents.
 TEST(LayoutCli, ResaveOfARefusedFileWritesNothing) {
-  std::string dir = TempPath("resave-dir");
-  ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir " + dir).c_str()), 0);
+  platform::TempDir tmp("resave");
+  std::string dir = tmp.path();
   std::string in = dir + "/IN.LAY";
   std::string out = dir + "/OUT.LAY";
   struct Case {
@@ -170,6 +174,7 @@ TEST(LayoutCli, ResaveOfARefusedFileWritesNothing) {
       {"truncated, OUT exists", fx::SmallLayout().substr(0, 100), true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     WriteBytes(in, c.in);
     if (c.outExists) WriteBytes(out, "old contents");
     Result r = RunCli("resave " + in + " -o " + out);
@@ -186,7 +191,6 @@ TEST(LayoutCli, ResaveOfARefusedFileWritesNothing) {
   Result missing = RunCli("resave " + dir + "/NONE.LAY -o " + out);
   EXPECT_EQ(missing.status, 2);  // unreadable input
   EXPECT_TRUE(Contains(missing.err, "ZEDRIX  - 2: Die Datei " + dir + "/NONE.LAY existiert nicht.")) << missing.err;
-  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(LayoutCli, ResaveUsage) {
@@ -201,6 +205,7 @@ TEST(LayoutCli, ResaveUsage) {
       {"resave --frob A.LAY -o C.LAY", "unknown option"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     Result r = RunCli(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_TRUE(Contains(r.err, c.contains)) << c.args << "\n" << r.err;

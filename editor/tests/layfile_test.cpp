@@ -59,6 +59,7 @@ TEST(LayoutSignature, WrittenAndChecked) {
       {"empty file", "", -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     lftest::WriteBytes(path, c.bytes);
     platform::File f = platform::File::Open(path);
     platform::SetFileError(0);
@@ -93,6 +94,7 @@ TEST(LayoutFile, ReadAndWrittenAgainIsIdentical) {
        0, 1, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Loaded d(c.bytes);
     ASSERT_EQ(d.rc, 0) << c.what;
     EXPECT_EQ(Count(d.layout.hPinFirst), c.pins) << c.what;
@@ -334,6 +336,7 @@ TEST(LayoutFile, ShortOrInvalidFilesAreRefused) {
       {"wrong signature", "X" + fx::SmallLayout().substr(1)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Layout l;
     platform::SetFileError(0);
     EXPECT_EQ(LoadBytes(c.bytes, l), -1) << c.what;
@@ -371,6 +374,7 @@ TEST(LayoutFile, UnresolvableMandatoryLinksRefuseTheDrawing) {
       {"symbol pin's owner unknown", fx::SmallMakro, 61 + 11, 2, 77},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Bytes bytes = c.base();
     if (c.width == 1) fx::Patch8(bytes, c.at, c.value);
     else fx::Patch16(bytes, c.at, c.value);
@@ -402,6 +406,7 @@ TEST(LayoutFile, DanglingLinesOfAPinBecomeNull) {
        [](const PinData& d) { return static_cast<const void*>(d.hLineOut3); }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Bytes bytes = fx::SmallLayout();
     fx::Patch16(bytes, c.at, c.value);
     Loaded d(bytes);

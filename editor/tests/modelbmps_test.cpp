@@ -55,6 +55,7 @@ TEST(ModelPictures, BlocksOfOneNameShareOnePictureReleasedOnce) {
       {"empty name", {""}, 1, {"DEFMODEL"}, {0}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     int before = platform::LivePictureCount();
     {
       Blocks b(c.names);

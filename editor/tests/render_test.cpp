@@ -7,6 +7,7 @@
 #include "editor/render.h"
 #include "editor/tests/canvas_support.h"
 #include "platform/picture.h"
+#include "resources/message_kinds.h"
 
 CANVAS_LEAK_SUPPRESSIONS
 
@@ -39,6 +40,7 @@ TEST_F(Rendering, PicturesHaveTheirSizesAndRingsOnTheGrid) {
       {"butt5b", 32, 32, -1, -1}, {"DEFMODEL", 41, 37, -1, -1}, {"BEGRENZ", 41, 37, -1, -1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PicturePtr p = Pic(c.name);
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_EQ(p->width(), c.w) << c.name;
@@ -118,6 +120,7 @@ TEST_F(Rendering, LinesGetAnArrowFromTwelvePixelsOn) {
     bool arrow;
   } cases[] = {{11, false}, {12, true}, {40, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     FREELAYOUT(L());
     PinStruct* a = AddNode(104, 104);
     PinStruct* b = AddNode(104 + 9 + c.length, 104);
@@ -293,6 +296,24 @@ TEST_F(Rendering, SelectionImageShowsTheGridInsideItsFrame) {
   Render().grid = false;
 }
 
+TEST_F(Rendering, AnOverviewWithoutMemoryForItsStripSaysSo) {
+  // The work image of a strip (2398 x 180) cannot be made: message 317, the client area stays
+  // dark grey and nothing else is drawn.
+  AddBlock("AND", 115, 115);
+  Render().overviewWork.reset();
+  QImage img(600, 400, QImage::Format_RGB32);
+  img.fill(0xFF123456u);
+  platform::DrawContext dc(&img);
+  platform::SetOffscreenPictureCeiling(2398 * 180 - 1);
+  EXPECT_EQ(UEBERSICHTZEICHNEN(dc, 600, 400), 0);
+  platform::SetOffscreenPictureCeiling(-1);
+  EXPECT_EQ(Messages(), std::vector<uint16_t>{MSG_OUT_OF_MEMORY});
+  int grey = 0;
+  for (int y = 0; y < 400; y += 7)
+    for (int x = 0; x < 600; x += 7) grey += (img.pixel(x, y) & 0xFFFFFF) == RGB_DARKGREY;
+  EXPECT_EQ(grey, ((600 + 6) / 7) * ((400 + 6) / 7));
+}
+
 TEST_F(Rendering, WindowBeyondTheSurfaceIsNeutral) {
   PaintMod().originX = 2398 - 700;
   screen.dc.setOrigin(2398 - 700, 0);
@@ -316,6 +337,7 @@ TEST_F(Rendering, OverviewStripsAreScaledIntoTheClientArea) {
       {300, 0, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     QImage img(std::max(c.w, 1), std::max(c.h, 1), QImage::Format_RGB32);
     img.fill(0xFF123456u);
     platform::DrawContext dc(&img);

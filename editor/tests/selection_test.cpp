@@ -147,6 +147,8 @@ TEST_F(Selecting, HitTestTakesTheFirstKindInOrderAndGrowsTheRectangle) {
       {115, 115, 1, KIND_MODEL, MakeRect(100, 100, 175, 175)},
       {159, 159, 1, KIND_MODEL, MakeRect(100, 100, 175, 175)},
       {160, 160, 0, KIND_NONE, {}},
+      {160, 140, 0, KIND_NONE, {}},  // the right edge alone is outside
+      {140, 160, 0, KIND_NONE, {}},  // the bottom edge alone is outside
       {200, 126, 1, KIND_LINE, MakeRect(175 - 9, 122 - 5, 320 + 9, 131 + 5)},
       {480, 324, 1, KIND_LINE, MakeRect(v->info.place.left - 9, v->info.place.top - 5, v->info.place.right + 9,
                                         v->info.place.bottom + 5)},
@@ -154,6 +156,7 @@ TEST_F(Selecting, HitTestTakesTheFirstKindInOrderAndGrowsTheRectangle) {
       {610, 510, 1, KIND_MAKROIOSYM, MakeRect(600 - 11 - 4, 496, 623 + 4, 527)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     Rect16 r;
     uint8_t kind = KIND_NONE;
     EXPECT_EQ(CURSORINGEBIET(c.x, c.y, r, kind), c.hit) << c.x << "," << c.y;
@@ -176,6 +179,58 @@ TEST_F(Selecting, HitTestTakesTheFirstKindInOrderAndGrowsTheRectangle) {
   OBJEKTEDESELEKTIEREN();
   a->UndoState = UNDO_REMOVED;
   EXPECT_EQ(CURSORINGEBIET(120, 120, r, kind), 0);
+}
+
+TEST_F(Selecting, OverlappingObjectsAreHitInTheOrderOfTheirKinds) {
+  // Two objects of different kinds under one point: blocks before macros before lines before
+  // texts before symbols.
+  struct Case {
+    const char* name;
+    void (*make)();
+    uint8_t kind;
+  } cases[] = {
+      {"macro over block", [] { AddMakro("M", 104, 104); AddBlock("AND", 115, 115); }, KIND_MODEL},
+      {"line over macro", [] { AddLine(AddNode(104, 126), AddNode(214, 126)); AddMakro("M", 115, 115); }, KIND_MAKRO},
+      {"text over line", [] { AddText("T", 115, 115, 160, 140); AddLine(AddNode(104, 126), AddNode(214, 126)); }, KIND_LINE},
+      {"symbol over text", [] { AddSymbol(true, 115, 115, 1); AddText("T", 110, 110, 160, 140); }, KIND_TEXT},
+      {"symbol over block", [] { AddSymbol(true, 115, 115, 1); AddBlock("AND", 115, 115); }, KIND_MODEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FREEMODELBMPS(L().hModelFirst);
+    FREELAYOUT(L());
+    INIT_DATAMOD();
+    INIT_EDITMOD();
+    c.make();
+    Rect16 r;
+    uint8_t kind = KIND_NONE;
+    ASSERT_EQ(CURSORINGEBIET(126, 126, r, kind), 1);
+    EXPECT_EQ(kind, c.kind);
+    OBJEKTEDESELEKTIEREN();
+  }
+}
+
+TEST_F(Selecting, AFrameHoldsAnObjectOnlyWithItsRightAndBottomEdgesInside) {
+  // The text's place is (200, 200) to (240, 220); a frame holds it when both corners lie in the
+  // frame, left and top inclusive, right and bottom exclusive.
+  AddText("T", 200, 200, 240, 220);
+  struct Case {
+    const char* name;
+    Rect16 frame;
+    int inside;
+  } cases[] = {
+      {"one beyond every edge", MakeRect(199, 199, 241, 221), 1},
+      {"left and top on the edges", MakeRect(200, 200, 241, 221), 1},
+      {"left edge beyond", MakeRect(201, 199, 241, 221), 0},
+      {"top edge beyond", MakeRect(199, 201, 241, 221), 0},
+      {"right edge on the object's", MakeRect(199, 199, 240, 221), 0},
+      {"bottom edge on the object's", MakeRect(199, 199, 241, 220), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rect16 r = c.frame;
+    EXPECT_EQ(SELEKTOBJEKTEINGEBIET(r, 0), c.inside);
+  }
 }
 
 TEST_F(Selecting, ClickThenClickElsewhereLeavesTheDrawingAsItWas) {
@@ -257,6 +312,7 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
       {-200, 0, MakeRect(115, 115, 160, 160), false}, // off the surface: put back
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     FREEMODELBMPS(L().hModelFirst);
     FREELAYOUT(L());
     INIT_DATAMOD();
@@ -383,6 +439,7 @@ TEST_F(Selecting, AnOverlappingInsertIsRolledBackAndAFreeOneStays) {
     bool overlaps;
   } cases[] = {{137, true}, {445, false}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EDITFUNKTIONRUECKSETZEN(0);
     FREEMODELBMPS(L().hModelFirst);
     FREELAYOUT(L());
@@ -427,6 +484,7 @@ TEST_F(Selecting, OverlapTestLetsLinesCrossAtRightAnglesOnly) {
       {MakeRect(400, 400, 500, 500), 1, 0},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     EXPECT_EQ(SCHNITTMENGE(c.linesAndPins, c.r), c.overlaps) << c.r.left << "," << c.r.top;
   }
 }

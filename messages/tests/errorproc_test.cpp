@@ -35,6 +35,7 @@ TEST(ErrorProc, KindsMapToCaptionAndText) {
       {324, nullptr, "Im Real-Modus ist die Ausführung des Programmes nicht möglich !"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     ScriptedResponder r;
     ERRORPROC(nullptr, c.kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, c.arg);
     ASSERT_EQ(r.boxes.size(), 1u);

@@ -76,7 +76,7 @@ void BuildTable(const ParTable& pars, const SignalTable& sig, RunTable& t) {
     for (size_t k = 0; k < e.rhd.pcnt; ++k) {
       std::string text(ParWertAt(e.Werte, k));
       double v = 0;
-      STRINGTODOUBLE(v, text);
+      EXPECT_EQ(STRINGTODOUBLE(v, text), 1) << text;
       t.values[i].push_back(v);
     }
     t.values[i].push_back(0.0);
@@ -86,7 +86,7 @@ void BuildTable(const ParTable& pars, const SignalTable& sig, RunTable& t) {
     for (size_t j = 0; j < e.rhd.icnt && j < sig.elements[i].input.size(); ++j) {
       std::string text(ParWertAt(e.InWerte, j));
       double v = 0;
-      STRINGTODOUBLE(v, text);
+      EXPECT_EQ(STRINGTODOUBLE(v, text), 1) << text;
       t.field[sig.elements[i].input[j]] = v;
     }
   }

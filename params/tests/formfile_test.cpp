@@ -12,6 +12,7 @@
 #include "platform/testsupport/byte_fields.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/run_cli.h"
+#include "platform/testsupport/temp_dir.h"
 
 using platform::ScriptedResponder;
 
@@ -38,21 +39,26 @@ Bytes TwoForms() {
 class FormFileTest : public ::testing::Test {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessel-formfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = std::string(tmpl) + "/";
+    dir = tmp.dir();
     path = dir + "PANELS.FRM";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
   void write(const Bytes& bytes) {
     platform::File f = platform::File::Create(path);
     ASSERT_TRUE(f.write(bytes.b.data(), bytes.b.size()));
+  }
+  // The body of the form found last, read from the file or from the whole file read once before
+  // (as the default set reads it for all its blocks): both readers check the same.
+  int readBody(bool once) {
+    if (!once) return READFORMULAR(path);
+    FormFileImage image;
+    return LoadFormFileImage(path, image) == 0 ? ReadFormularImage(image) : -1;
   }
   static std::vector<std::string> captions(const ScriptedResponder& r) {
     std::vector<std::string> out;
     for (const auto& box : r.boxes) out.push_back(box.caption);
     return out;
   }
+  platform::TempDir tmp{"formfile"};
   std::string dir, path;
 };
 
@@ -75,7 +81,13 @@ TEST_F(FormFileTest, ReadsTheDirectoryAndTheBodies) {
   EXPECT_TRUE(s.Formular.Names.empty());
 
   ASSERT_EQ(SEEKFORMULAR("PT1"), 1);
+  ASSERT_EQ(readBody(true), 1);
+  const FormularRecord once = s.Formular;
   ASSERT_EQ(READFORMULAR(path), 1);
+  EXPECT_EQ(once.Names, s.Formular.Names);
+  EXPECT_EQ(once.Werte, s.Formular.Werte);
+  EXPECT_EQ(once.InWerte, s.Formular.InWerte);
+  EXPECT_EQ(FormFieldText(once.AbtastText, ABTASTTEXT_LEN), "1");
   EXPECT_EQ(FormFieldText(s.Formular.name, FORMNAME_LEN), "PT1");
   EXPECT_EQ(s.Formular.icnt, 1);
   EXPECT_EQ(s.Formular.pcnt, 1);
@@ -210,17 +222,19 @@ TEST_F(FormFileTest, BodiesShorterThanTheirCountsAreRefused) {
       {"L shorter than the body's head", lShorterThanHead},
       {"counts far past L", hugeCounts},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    write(c.bytes);
-    ScriptedResponder r;
-    ASSERT_EQ(READFORMTAB(path), 0);
-    ASSERT_EQ(SEEKFORMULAR("P"), 1);
-    EXPECT_EQ(READFORMULAR(path), -1);
-    ASSERT_EQ(captions(r), std::vector<std::string>{"ZEDRIX  - 13"});
-    EXPECT_NE(r.boxes[0].text.find(path), std::string::npos);
-    EXPECT_EQ(FormFile().Formular.pcnt, 0);
-    EXPECT_TRUE(FormFile().Formular.Names.empty());
+  for (bool once : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (once ? ", file read once" : ""));
+      write(c.bytes);
+      ScriptedResponder r;
+      ASSERT_EQ(READFORMTAB(path), 0);
+      ASSERT_EQ(SEEKFORMULAR("P"), 1);
+      EXPECT_EQ(readBody(once), -1);
+      ASSERT_EQ(captions(r), std::vector<std::string>{"ZEDRIX  - 13"});
+      EXPECT_NE(r.boxes[0].text.find(path), std::string::npos);
+      EXPECT_EQ(FormFile().Formular.pcnt, 0);
+      EXPECT_TRUE(FormFile().Formular.Names.empty());
+    }
   }
 }
 
@@ -245,12 +259,14 @@ TEST_F(FormFileTest, AFileChangedSinceItsDirectoryWasReadIsNotTrusted) {
       {"cut short", cut, "ZEDRIX  - 13"},
       {"no form file any more", other, "ZEDRIX  - 301"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    write(c.bytes);
-    ScriptedResponder r;
-    EXPECT_EQ(READFORMULAR(path), -1);
-    EXPECT_EQ(captions(r), std::vector<std::string>{c.caption});
+  for (bool once : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (once ? ", file read once" : ""));
+      write(c.bytes);
+      ScriptedResponder r;
+      EXPECT_EQ(readBody(once), -1);
+      EXPECT_EQ(captions(r), std::vector<std::string>{c.caption});
+    }
   }
 }
 

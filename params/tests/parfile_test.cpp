@@ -169,6 +169,7 @@ TEST(ParFileDecode, DamagedFilesAreRefused) {
                      inwerte + 16, entry2 + 20, head1 + 92})
     cases.push_back({"cut", good.substr(0, cut)});
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     char cm[PARCOMMENT_LEN];
     ParTable t;
     platform::SetFileError(0);
@@ -340,6 +341,7 @@ TEST(StringToDouble, ValidatesTypedNumbers) {
       {"-", -1, 0.0, "-"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     std::string text = c.text;
     double v = 99.0;
     EXPECT_EQ(STRINGTODOUBLE(v, text), c.result) << c.text;

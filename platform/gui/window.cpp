@@ -365,7 +365,6 @@ class OwnerDrawButton : public QPushButton {
   QImage image_;
 };
 
-
 QWidget* ClientOf(WindowHandle parent) {
   if (!parent) return nullptr;
   auto* w = static_cast<QWidget*>(parent);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/testsupport/file_size_limit.h"
+#include "platform/testsupport/temp_dir.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -12,15 +13,13 @@
 using namespace platform;
 
 namespace {
-class TempDir : public ::testing::Test {
+class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessel-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = tmp.path();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
   std::string path(const std::string& name) const { return dir + "/" + name; }
+  platform::TempDir tmp{"files"};
   std::string dir;
 };
 }  // namespace
@@ -36,7 +35,7 @@ TEST(SystemErrorMapping, MapsErrnoToSystemNumbers) {
   for (const Case& c : cases) EXPECT_EQ(SystemErrorFromErrno(c.err), c.expected) << "errno " << c.err;
 }
 
-TEST_F(TempDir, OpenMissingFileSetsFileNotFound) {
+TEST_F(FilesTest, OpenMissingFileSetsFileNotFound) {
   File f = File::Open(path("nope.lay"));
   EXPECT_FALSE(f);
   EXPECT_EQ(FileError(), SYSERR_FILE_NOT_FOUND);
@@ -47,7 +46,7 @@ TEST_F(TempDir, OpenMissingFileSetsFileNotFound) {
   EXPECT_EQ(FileError(), SYSERR_ACCESS_DENIED);
 }
 
-TEST_F(TempDir, ReadExactReportsShortReadAsInvalidData) {
+TEST_F(FilesTest, ReadExactReportsShortReadAsInvalidData) {
   {
     File f = File::Create(path("a"));
     ASSERT_TRUE(f.write("abc", 3));
@@ -63,7 +62,7 @@ TEST_F(TempDir, ReadExactReportsShortReadAsInvalidData) {
   EXPECT_EQ(f.size(), 3);
 }
 
-TEST_F(TempDir, CreateReadOnlyGivesMode0444AndCanBeRecreated) {
+TEST_F(FilesTest, CreateReadOnlyGivesMode0444AndCanBeRecreated) {
   {
     File f = File::Create(path("T.LAY"), true);
     ASSERT_TRUE(f);
@@ -76,7 +75,7 @@ TEST_F(TempDir, CreateReadOnlyGivesMode0444AndCanBeRecreated) {
   EXPECT_TRUE(again);
 }
 
-TEST_F(TempDir, RenameNeverReplacesAnExistingTarget) {
+TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
   ASSERT_TRUE(WriteFileAtomically(path("a"), "A"));
   ASSERT_TRUE(WriteFileAtomically(path("b"), "B"));
   EXPECT_FALSE(RenameFile(path("a"), path("b")));
@@ -87,7 +86,7 @@ TEST_F(TempDir, RenameNeverReplacesAnExistingTarget) {
   EXPECT_EQ(*ReadWholeFile(path("c")), "A");
 }
 
-TEST_F(TempDir, AtomicWriteLeavesNoTemporaryFiles) {
+TEST_F(FilesTest, AtomicWriteLeavesNoTemporaryFiles) {
   ASSERT_TRUE(WriteFileAtomically(path("X.LC"), "first"));
   ASSERT_TRUE(WriteFileAtomically(path("X.LC"), "second"));
   EXPECT_EQ(*ReadWholeFile(path("X.LC")), "second");
@@ -98,7 +97,7 @@ TEST_F(TempDir, AtomicWriteLeavesNoTemporaryFiles) {
 
 // A name in a directory that does not exist is a path that was not found (3), in every operation;
 // a missing file in a directory that exists stays "file not found" (2).
-TEST_F(TempDir, MissingDirectoryIsPathNotFound) {
+TEST_F(FilesTest, MissingDirectoryIsPathNotFound) {
   ASSERT_TRUE(WriteFileAtomically(path("A"), "a"));
   struct Case {
     const char* what;
@@ -125,7 +124,7 @@ TEST_F(TempDir, MissingDirectoryIsPathNotFound) {
 
 // What is not a regular file is refused at once: a FIFO without a writer would block the reader
 // for ever, /dev/zero would fill the memory.
-TEST_F(TempDir, ReadersRefuseWhatIsNotARegularFile) {
+TEST_F(FilesTest, ReadersRefuseWhatIsNotARegularFile) {
   ASSERT_EQ(::mkfifo(path("fifo.LAY").c_str(), 0644), 0);
   struct Case {
     std::string path;
@@ -157,7 +156,7 @@ TEST_F(TempDir, ReadersRefuseWhatIsNotARegularFile) {
 
 // A write beyond the file-size limit is a write error like a full disk (112): the process goes
 // on, the caller learns of it and the temporary file is gone.
-TEST_F(TempDir, AWriteBeyondTheFileSizeLimitIsAFullDisk) {
+TEST_F(FilesTest, AWriteBeyondTheFileSizeLimitIsAFullDisk) {
   ASSERT_TRUE(WriteFileAtomically(path("X.LST"), "old"));
   int status = InChildWithFileSizeLimit(100, [&] {
     if (WriteFileAtomically(path("X.LST"), std::string(1000, 'x'))) return 1;
@@ -178,7 +177,7 @@ TEST(SystemErrorDescriptions, DescribeTheLastFailureOrTheNumber) {
   EXPECT_EQ(SystemErrorDescription(12345), "");
 }
 
-TEST_F(TempDir, CaseInsensitiveResolutionNeedsExactlyOneMatch) {
+TEST_F(FilesTest, CaseInsensitiveResolutionNeedsExactlyOneMatch) {
   ASSERT_TRUE(WriteFileAtomically(path("Test.lay"), ""));
   EXPECT_EQ(ResolveCaseInsensitive(path("TEST.LAY")), path("Test.lay"));
   EXPECT_EQ(ResolveCaseInsensitive(path("Test.lay")), path("Test.lay"));

@@ -6,10 +6,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
+#include "editor/records.h"
 #include "platform/files.h"
+#include "platform/progdir.h"
+#include "platform/testsupport/scripted_responder.h"
+#include "sim/engine.h"
+#include "sim/savelist.h"
+#include "sim/simtime.h"
 #include "platform/testsupport/byte_fields.h"
 #include "translator/workfiles.h"
 
@@ -128,6 +136,111 @@ class TempDirTest : public ::testing::Test {
     ASSERT_TRUE(platform::WriteFileAtomically(dir_ + name, bytes)) << name;
   }
   std::string dir_;
+};
+
+// An element of the drawing with output pins, as the selection sees it.
+struct TestBlock {
+  ModelStruct model;
+  std::vector<PinStruct> pins;
+  TestBlock(uint16_t id, const char* name, std::vector<uint16_t> outputPins, int inputs = 0) {
+    model.info.ID = id;
+    SetFieldText(model.info.ModelName, name);
+    pins.resize(inputs + outputPins.size());
+    for (int i = 0; i < inputs; ++i) {
+      pins[i].info.ID = static_cast<uint16_t>(id + 100 + i);
+      pins[i].info.PinType = PIN_INPUT;
+    }
+    for (size_t k = 0; k < outputPins.size(); ++k) {
+      pins[inputs + k].info.ID = outputPins[k];
+      pins[inputs + k].info.PinType = PIN_OUTPUT;
+    }
+    for (PinStruct& p : pins) {
+      PinInfo info;
+      info.hPin = &p;
+      model.hModelPins.push_back(info);
+    }
+  }
+  void choose(int16_t mask) {
+    if (SearchElementNode(&model) < 0) AddSelElement(SELKIND_BLOCK, &model);
+    SetElementNode(&model, mask);
+  }
+};
+
+// A program directory of the test's own with the shipped block-model libraries and the test
+// blocks, a layout "L" in the open directory, and every box answered from a script.
+class ProgramDirTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    char pattern[] = "/tmp/tessel-simprog-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    prog_ = std::string(pattern) + "/";
+    const char* bin = std::getenv("TESSEL_PROGRAM_DIR");
+    ASSERT_NE(bin, nullptr);
+    for (const char* f : {"BLOCKSET.DLL", "QUELLEN.DLL", "LOGIK.DLL", "SHAPERS.DLL", "BLOCKRT.DLL"})
+      Link(std::string(bin) + "/" + f, f);
+    Link(TEST_BLOCKS_DLL, "PROJEKT1.DLL");
+    platform::SetProgramDirectory(prog_);
+    SETLOADFILENAME("L", 0);
+    SETSAVEWERTENAME("SaveDat");
+    SETPARTABEXIST(1);
+    SETCHANGEPAR(0);
+    INIT_SIMTIME();
+    Times(100, 0.1, 0);
+  }
+  void TearDown() override {
+    StopSim();
+    FreeSelectedNode();
+    SetSimHooks(SimHooks{});
+    platform::SetProgramDirectory("");
+    for (const std::string& n : platform::ListDirectory(prog_)) unlink((prog_ + n).c_str());
+    rmdir(prog_.c_str());
+    TempDirTest::TearDown();
+  }
+  void Link(const std::string& target, const std::string& name) {
+    ASSERT_EQ(symlink(target.c_str(), (prog_ + name).c_str()), 0) << name;
+  }
+  void Times(double D, double W, double H) {
+    SimTime().D.value = D;
+    SimTime().W.value = W;
+    SimTime().H.value = H;
+  }
+  // A layout of blocks without inputs from outside: entries, signal records and calls.
+  struct Block {
+    int32_t id;
+    std::string name;
+    std::vector<int> in;
+    int out;
+    std::string abtast = "1";
+    std::vector<std::string> values = {};
+    std::vector<std::string> starts = {};
+  };
+  void WriteLayout(unsigned signals, const std::vector<Block>& blocks) {
+    ParFileBytes par;
+    std::vector<SigRecord> sig;
+    std::vector<SimRecord> sim;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const Block& b = blocks[i];
+      par.block({b.id, b.name, b.abtast, b.values, b.starts});
+      sig.push_back({b.id, b.name, b.in, {{b.id + 1, b.out}}});
+      sim.push_back({b.name + "_BLM", 0x00, static_cast<unsigned>(i), b.in, {b.out}});
+    }
+    Write("L.LPR", par.bytes());
+    Write("L.LSG", SignalTableBytes(signals, sig));
+    Write("L.LST", SimTableBytes(sim));
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (const auto& b : boxes.boxes) c.push_back(b.caption);
+    return c;
+  }
+  static bool HasKind(const std::vector<std::string>& captions, int kind) {
+    for (const std::string& c : captions)
+      if (c == "ZEDRIX  - " + std::to_string(kind)) return true;
+    return false;
+  }
+  platform::ScriptedResponder boxes;
+  std::string prog_;
 };
 
 }  // namespace simtest

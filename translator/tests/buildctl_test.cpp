@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "editor/datamod.h"
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/progdir.h"
 #include "platform/testsupport/gui_app.h"
+#include "platform/testsupport/file_size_limit.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "translator/tests/drawing_builder.h"
 #include "translator/workfiles.h"
@@ -45,6 +47,7 @@ TEST(MakeCommandLine, TextAndArgumentsOfEveryCommand) {
       {1506, true, "", "NMK.COM /X error.dat \"Mak=/d/LAY\" /F makeoj.nmk", "/d/LAY.OBJ"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     MakeCommand m = MakeCommandFor("/d/", "LAY", c.id, c.makro, c.ext);
     EXPECT_EQ(m.text, c.text);
     EXPECT_EQ(m.product, c.product);
@@ -359,6 +362,20 @@ TEST_F(WorkFileSequenceTest, EveryBuildOfAChangedDrawingFindsItsParameterSet) {
   EXPECT_EQ(platform::WaitProgram(LastMakeProgram()), 0);
   EXPECT_EQ(read("builds"), "found TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound TMPFILE1\nfound LAY\n");
   EXPECT_EQ(read("LAY.LPR"), "10,30,");
+}
+
+TEST_F(WorkFileSequenceTest, AFullDiskLeavesTheEarlierSetAsItWas) {
+  ASSERT_EQ(TRANSLATE(), 1);
+  std::map<std::string, std::string> before;
+  for (const std::string& n : platform::ListDirectory(dir)) before[n] = read(n);
+  deleteBlock();
+  open("LAY");
+  current = &cut;  // the saved layout, changed outside and opened again
+  int rc = platform::InChildWithFileSizeLimit(64, [] { return TRANSLATE(); });
+  EXPECT_EQ(rc, 2) << "the run fails with its message";
+  std::map<std::string, std::string> after;
+  for (const std::string& n : platform::ListDirectory(dir)) after[n] = read(n);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(WorkFileSequenceTest, ATranslationWaitsWhileAnotherOneReplacesTheSameFiles) {

@@ -35,7 +35,7 @@ class CheckCli : public ::testing::Test {
     platform::File f = platform::File::Create(path);
     EXPECT_EQ(WriteSignature(f), 0);
     EXPECT_EQ(WRITELAYOUT(f, layout), 0);
-    f.close();
+    EXPECT_TRUE(f.close());
     return path;
   }
   std::string SaveBytes(const std::string& name, const std::string& bytes) {

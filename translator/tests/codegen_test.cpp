@@ -137,6 +137,7 @@ TEST(SourceText, ArgumentsWrapAfterEveryFifthSignal) {
       {2, 1, lead + "3)),(signal_field+0),(signal_field+1),(signal_field+2));\r\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
     ScriptedResponder responder;
     DrawingBuilder d;
     Mimo(d, c.inputs, c.outputs);

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/files.h"
+#include "platform/testsupport/gui_app.h"
 
 namespace {
 
@@ -60,6 +63,23 @@ TEST_F(ProcessTest, RunningUntilEndedThenItsStatusIsKept) {
   ASSERT_NE(quick, 0);
   while (platform::ProgramRunning(quick)) ::usleep(1000);
   EXPECT_EQ(platform::WaitProgram(quick), 0) << "the status collected while polling is kept";
+}
+
+// A watched program is reported from the event loop with its status once it has ended, and
+// collected then; an id that is no running program of ours is reported with -1.
+TEST_F(ProcessTest, AWatchedProgramIsReportedAndCollected) {
+  platform::EnsureGuiApplicationForTests();
+  std::vector<std::pair<platform::ProgramId, int>> reported;
+  platform::ProgramId id = platform::StartProgram("sh", {"sh", "-c", "exit 3"});
+  ASSERT_NE(id, 0);
+  platform::WatchProgram(id, [&](int status) { reported.push_back({id, status}); });
+  platform::WatchProgram(999999999, [&](int status) { reported.push_back({0, status}); });
+  EXPECT_EQ(platform::WatchedPrograms(), 2u);
+  ASSERT_TRUE(platform::RunEventsUntil([&] { return reported.size() == 2; }));
+  EXPECT_EQ(platform::WatchedPrograms(), 0u);
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::pair<platform::ProgramId, int>>{{0, -1}, {id, 3}}));
+  EXPECT_EQ(platform::WaitProgram(id), -1) << "already collected";
 }
 
 }  // namespace

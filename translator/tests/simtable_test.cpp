@@ -222,7 +222,7 @@ TEST(TableFiles, SaveFlagsAreRewrittenInPlace) {
   expected[out1 + 8 + 6] = 1;
   EXPECT_EQ(ReadAll(path), expected);
 
-  platform::WriteFileAtomically(path, "SIGNALTABDATEI");
+  ASSERT_TRUE(platform::WriteFileAtomically(path, "SIGNALTABDATEI"));
   EXPECT_EQ(RewriteSignalSaveFlags(path, [](int32_t) { return true; }), -1);
   EXPECT_EQ(ReadAll(path), "SIGNALTABDATEI");
 }

@@ -12,6 +12,7 @@
 #include "editor/datamod.h"
 #include "platform/files.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "platform/testsupport/temp_dir.h"
 
 namespace fs = std::filesystem;
 using platform::ScriptedResponder;
@@ -26,9 +27,7 @@ using Files = std::map<std::string, std::string>;  // name -> content
 class WorkFilesTest : public ::testing::Test {
  public:
   void SetUp() override {
-    char tmpl[] = "/tmp/tessel-workfiles-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = std::string(tmpl) + "/";
+    dir = tmp.dir();
     hooks = WorkFileHooks{};
     hooks.openDirectory = [this] { return openDir.empty() ? dir : openDir; };
     hooks.queryFreeParTab = [this] { ++parTabFreed; };
@@ -46,7 +45,6 @@ class WorkFilesTest : public ::testing::Test {
     FREELAYOUT(l);
     INIT_DATAMOD();
     SetWorkFileHooks(WorkFileHooks{});
-    std::system(("rm -rf '" + dir + "'").c_str());
   }
 
   void write(const std::string& name, const std::string& content = "x") {
@@ -142,6 +140,7 @@ class WorkFilesTest : public ::testing::Test {
     return kind;
   }
 
+  platform::TempDir tmp{"workfiles"};
   std::string dir;
   std::string openDir;
   WorkFileHooks hooks;
@@ -285,6 +284,7 @@ TEST_F(WorkFilesTest, OpeningFindsWhatIsThere) {
   };
   drawing(1, 0, 0);
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
     for (const std::string& n : names()) platform::DeleteFile(dir + n);
     writeAll("TEST", c.exts, "x");
     // Flags of a previous document must not leak into this one.
@@ -536,6 +536,7 @@ TEST(DeleteExt, CutsTheExtensionOfTheLastComponent) {
       {"TEST", "TEST"},               {"/a/b/", "/a/b/"},         {"", ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
     std::string p = c.in;
     DeleteExt(p);
     EXPECT_EQ(p, c.out) << c.in;
@@ -584,7 +585,7 @@ TEST_F(WorkFilesTest, SavingAcrossFileSystemsMovesTheFiles) {
   EXPECT_TRUE(names().empty());
   for (const char* ext : {".LC", ".LST", ".LSG", ".LPR"})
     EXPECT_EQ(platform::ReadWholeFile(target + "FAR" + ext).value_or(""), "v1") << ext;
-  std::system(("rm -rf '" + target + "'").c_str());
+  platform::RemoveTree(target);
 }
 
 TEST_F(WorkFilesTest, NewDocumentResetsEverything) {

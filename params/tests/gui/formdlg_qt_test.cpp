@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 #include "params/formdlg.h"
 #include "params/parfile.h"
+#include "params/parsets.h"
+#include "platform/files.h"
+#include "platform/testsupport/byte_fields.h"
 #include "platform/gui/qt_responder.h"
 #include "platform/gui/window.h"
 #include "translator/workfiles.h"
@@ -162,4 +166,51 @@ TEST_F(FormDialogQt, OkAndClosingTheWindow) {
   }), FORMDLG_CANCEL);
   EXPECT_EQ(FormWertAt(f.Werte, 0), "1");
   EXPECT_EQ(ISPARTABCHANGED(), 0);
+}
+
+// The set lists in real widgets: a comment edited in the choice list goes with the chosen set;
+// the deletion list has no "DEF" row.
+TEST_F(FormDialogQt, SetListsInBothModes) {
+  char tmpl[] = "/tmp/tessel-setlist-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  struct Bytes : ByteFields<Bytes> {};
+  for (const char* n : {"0", "3"}) {
+    Bytes b;
+    b.raw(std::string("PARAMETERDATEI", 15)).field(std::string("Satz ") + n, 30).u16(0).u16(0).i32(0);
+    b.field(".LPR", 5).field(dir + "TEST", 80);
+    ASSERT_TRUE(WriteFileAtomically(dir + "TEST.L0" + n, b.b));
+  }
+  SetParFile(0);
+  SetParFile(3);
+  std::string ext;
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "Parametersatz wählen...");
+    EXPECT_EQ(Child<QPushButton>(dlg, 1001)->text(), "Satz 3");
+    EXPECT_EQ(Child<QPushButton>(dlg, 1002)->text(), "DEF");
+    auto* comment = Child<QLineEdit>(dlg, 1016);
+    EXPECT_EQ(comment->text(), "Satz 3");
+    EXPECT_EQ(comment->maxLength(), 29);
+    TypeInto(comment, "umbenannt");
+    QTest::mouseClick(Child<QPushButton>(dlg, 1001), Qt::LeftButton);
+  });
+  EXPECT_EQ(SELECTLAYPARFILENR(dir + "TEST", ext, true, false), 1);
+  EXPECT_EQ(ext, ".L03");
+  EXPECT_EQ(GETPARTABCOMMENT(), "umbenannt");
+
+  SETPARTABCOMMENT("alt");
+  QTimer::singleShot(0, [] {
+    QWidget* dlg = QApplication::activeModalWidget();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), "Parametersatz löschen...");
+    EXPECT_EQ(dlg->findChild<QPushButton*>("1002"), nullptr);
+    TypeInto(Child<QLineEdit>(dlg, 1015), "egal");
+    QTest::mouseClick(Child<QPushButton>(dlg, 2), Qt::LeftButton);
+  });
+  EXPECT_EQ(SELECTLAYPARFILENR(dir + "TEST", ext, true, true), -1);
+  EXPECT_EQ(GETPARTABCOMMENT(), "alt");
+  for (const std::string& n : ListDirectory(dir)) DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
 }

@@ -12,15 +12,12 @@
 #include "editor/editops.h"
 #include "editor/linedraw.h"
 #include "editor/paintwnd.h"
+#include "editor/pinlinks.h"
 #include "editor/render.h"
 
 namespace {
 EditModState g_edit;
 EditorHooks g_hooks;  // kept across INIT_EDITMOD: the wiring installs it once
-
-// While a selection is prepared: the moving pin M of each split pin and the removed pin P it
-// stands for, so the old objects can be given their old pins back.
-std::unordered_map<PinStruct*, PinStruct*> g_movingToOld;
 
 Layout& L() { return DataMod().layout; }
 
@@ -47,88 +44,6 @@ Rect16 SymbolRect(const MakroIOSymStruct& s) {
 void SelectPins(std::vector<PinInfo>& pins) {
   for (PinInfo& pi : pins)
     if (pi.hPin) pi.hPin->select = 1;
-}
-
-// ---- Pin links ---------------------------------------------------------------------------------
-
-bool OwnerSelected(const PinStruct* p) {
-  void* owner = PinOwner(p);
-  if (!owner) return false;
-  switch (p->info.PinToObject) {
-    case KIND_MODEL: return static_cast<ModelStruct*>(owner)->select != 0;
-    case KIND_MAKRO: return static_cast<MakroStruct*>(owner)->select != 0;
-    case KIND_MAKROIOSYM: return static_cast<MakroIOSymStruct*>(owner)->select != 0;
-    default: return false;
-  }
-}
-
-std::vector<PinInfo>* OwnerPins(const PinStruct* p) {
-  void* owner = PinOwner(p);
-  if (!owner) return nullptr;
-  if (p->info.PinToObject == KIND_MODEL) return &static_cast<ModelStruct*>(owner)->hModelPins;
-  if (p->info.PinToObject == KIND_MAKRO) return &static_cast<MakroStruct*>(owner)->hMakroPins;
-  return nullptr;
-}
-
-}  // namespace
-
-// Points the owner's link to `from` (pin entry or symbol pin) at `to`.
-void RepointOwner(const PinStruct* from, PinStruct* to) {
-  void* owner = PinOwner(from);
-  if (!owner) return;
-  if (from->info.PinToObject == KIND_MAKROIOSYM) {
-    auto* s = static_cast<MakroIOSymStruct*>(owner);
-    if (s->info.hPin == from) s->info.hPin = to;
-    return;
-  }
-  if (std::vector<PinInfo>* pins = OwnerPins(from))
-    for (PinInfo& pi : *pins)
-      if (pi.hPin == from) pi.hPin = to;
-}
-
-void SetOwnerLink(PinStruct* p, void* owner) {
-  if (p->info.PinType == PIN_INPUT) p->info.hOut = owner;
-  else if (p->info.PinType == PIN_OUTPUT) p->info.hIn = owner;
-}
-
-void SetLineIn(PinStruct* p, LineStruct* l) {
-  if (p->info.PinType != PIN_OUTPUT) p->info.hIn = l;
-}
-
-void SetLineOut(PinStruct* p, int slot, LineStruct* l) {
-  if (p->info.PinType == PIN_INPUT) return;
-  switch (slot) {
-    case 1: p->info.hOut = l; break;
-    case 2: p->info.hLineOut2 = l; break;
-    case 3: p->info.hLineOut3 = l; break;
-    default: break;
-  }
-}
-
-namespace {
-
-bool HasLines(const PinStruct* p) {
-  if (PinLineIn(p)) return true;
-  for (int k = 1; k <= 3; ++k)
-    if (PinLineOut(p, k)) return true;
-  return false;
-}
-
-// A pin that keeps only lines becomes a node whose place is the pin picture's ring.
-void TurnIntoNode(PinStruct* p) {
-  Rect16& r = p->info.place;
-  // The links keep their meaning: entering line in hIn, leaving lines in the three slots.
-  if (p->info.PinType == PIN_INPUT) p->info.hOut = nullptr;
-  if (p->info.PinType == PIN_OUTPUT) p->info.hIn = nullptr;
-  switch (p->info.PinSide) {
-    case SIDE_LEFT: r.right = static_cast<int16_t>(r.left + 9); break;
-    case SIDE_RIGHT: r.left = static_cast<int16_t>(r.right - 9); break;
-    case SIDE_TOP: r.bottom = static_cast<int16_t>(r.top + 9); break;
-    default: r.top = static_cast<int16_t>(r.bottom - 9); break;
-  }
-  p->info.PinType = PIN_NODE;
-  p->info.PinToObject = 0;
-  p->info.PinSide = 0;
 }
 
 template <class T>
@@ -217,7 +132,6 @@ int PrepareSelection() {
   try {
     if (!ERZEUGESELEKTKNOTEN() || !ERZEUGESELEKTOBJEKT()) return 0;
   } catch (const std::bad_alloc&) {
-    g_movingToOld.clear();
     return 0;
   }
   return 1;
@@ -231,16 +145,6 @@ void SetEditorHooks(const EditorHooks& hooks) { g_hooks = hooks; }
 const EditorHooks& EditorHooksInUse() { return g_hooks; }
 
 // ---- Helpers -----------------------------------------------------------------------------------
-
-bool RectContains(const Rect16& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-bool RectsIntersect(const Rect16& a, const Rect16& b) {
-  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-bool RectEmpty(const Rect16& r) { return r.right <= r.left || r.bottom <= r.top; }
-Rect16 MakeRect(int left, int top, int right, int bottom) {
-  return Rect16{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                static_cast<int16_t>(bottom)};
-}
 
 void EnableCommand(int command, bool enable) {
   if (command == CMD_UNDO) g_edit.undoEnabled = enable;
@@ -302,7 +206,6 @@ void INIT_EDITMOD() {
   EditorView view = g_edit.view;
   g_edit = EditModState{};
   g_edit.view = view;
-  g_movingToOld.clear();
   Render().grid = Render().labels = Render().overview = false;
   FreeSelectionImages();
   EnableCommand(CMD_MAKRO_OPEN, false);
@@ -446,7 +349,6 @@ void OBJEKTEDESELEKTIEREN() {
 // ---- Preparing a selection ---------------------------------------------------------------------
 
 int ERZEUGESELEKTKNOTEN() {
-  g_movingToOld.clear();
   // New pins go to the end of the list with state added, so the walk does not meet them as
   // candidates.
   for (PinStruct* P = L().hPinFirst; P; P = P->hNext) {
@@ -459,7 +361,7 @@ int ERZEUGESELEKTKNOTEN() {
     S->info.hIn = S->info.hOut = nullptr;
     S->info.hLineOut2 = S->info.hLineOut3 = nullptr;
     P->UndoState = UNDO_REMOVED;
-    g_movingToOld[M] = P;
+    g_edit.movingToOld[M] = P;
 
     bool hasOwner = PinOwner(P) != nullptr;
     bool ownerSelected = OwnerSelected(P);
@@ -500,7 +402,7 @@ int ERZEUGESELEKTKNOTEN() {
     bool mUsed = (hasOwner && ownerSelected) || HasLines(M);
     bool sUsed = (hasOwner && !ownerSelected) || HasLines(S);
     if (!mUsed) {
-      g_movingToOld.erase(M);
+      g_edit.movingToOld.erase(M);
       FreeRecordIn(L().hPinFirst, L().hPinLast, M);
     }
     if (!sUsed) FreeRecordIn(L().hPinFirst, L().hPinLast, S);
@@ -510,8 +412,8 @@ int ERZEUGESELEKTKNOTEN() {
 
 namespace {
 PinStruct* OldPinOf(PinStruct* moving) {
-  auto it = g_movingToOld.find(moving);
-  return it == g_movingToOld.end() ? moving : it->second;
+  auto it = g_edit.movingToOld.find(moving);
+  return it == g_edit.movingToOld.end() ? moving : it->second;
 }
 
 // A copy could not be made: the old object gets its own pins back and stays as it was.
@@ -614,7 +516,6 @@ int ERZEUGESELEKTOBJEKT() {
     s->info.hPin = OldPinOf(s->info.hPin);
     if (sel.symbol == s) sel.symbol = c;
   }
-  g_movingToOld.clear();
   return ok;
 }
 

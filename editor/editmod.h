@@ -20,6 +20,8 @@
 //   ISTOBJEKTSELEKTIERT, ISTGEBIETSELEKTIERT, ISTMAKROAUF, ISTUEBERSICHTEIN   the flags
 //   GridOffset               offset of a coordinate from its nearest grid line (-5 ... 5)
 //
+// The links of a pin are in pinlinks.h, the rectangle helpers in rects.h.
+//
 // Every operation that frees records clears each reference the editor holds to them (selected
 // references, the line being drawn): nothing is left pointing at a freed record. A flow line that
 // was started and waits for its end point is cancelled by every commit, undo and reset.
@@ -27,8 +29,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "editor/records.h"
+#include "editor/pinlinks.h"
+#include "editor/rects.h"
 #include "platform/drawcontext.h"
 #include "resources/commands.h"
 #include "resources/message_kinds.h"
@@ -89,6 +94,7 @@ struct EditModState {
   bool areaSelected = false;
   Rect16 selRect, startRect, hitRect, lastRect, undoRect;
   bool insertPending = false;
+  bool insertFailed = false;  // the prepared records could not be inserted (no identifier left)
   bool keep = false;  // insertion overlaps; set by deletion: keeps removed macros, renumbers symbols
   bool modified = false;
   bool makroOpen = false;
@@ -109,6 +115,9 @@ struct EditModState {
   // Mouse capture and confinement as the editor set them.
   bool captured = false;
   bool confined = false;
+  // While a selection is prepared: the moving pin M of each split pin and the removed pin P it
+  // stands for, so the old objects can be given their old pins back.
+  std::unordered_map<PinStruct*, PinStruct*> movingToOld;
   EditorView view;
 };
 
@@ -139,11 +148,6 @@ int ISTMAKROAUF();
 int ISTUEBERSICHTEIN();
 int GridOffset(int v);
 
-// Small helpers the editing operations share.
-bool RectContains(const Rect16& r, int x, int y);
-bool RectsIntersect(const Rect16& a, const Rect16& b);
-bool RectEmpty(const Rect16& r);
-Rect16 MakeRect(int left, int top, int right, int bottom);
 // The command and button switches, through the hooks.
 void EnableCommand(int command, bool enable);
 void ShowEditorMessage(uint16_t kind);
@@ -156,12 +160,6 @@ void ShowSelectionImage();
 // Gives up the pending operation after a failure: message 317, the partial work undone and
 // committed away, the window repainted and the editor reset.
 void RollBackPreparation();
-// Links of a pin, by its PinType: the owner's reference to `from` (pin entry or symbol pin)
-// pointed at `to`; the owner link; the entering line; a leaving slot (1 ... 3).
-void RepointOwner(const PinStruct* from, PinStruct* to);
-void SetOwnerLink(PinStruct* p, void* owner);
-void SetLineIn(PinStruct* p, LineStruct* l);
-void SetLineOut(PinStruct* p, int slot, LineStruct* l);
 // Ends a flow line that was started and waits for its end point (clears the line state and
 // repaints where its rubber line was).
 void CancelStartedLine();

@@ -16,9 +16,6 @@ namespace {
 
 Layout& L() { return DataMod().layout; }
 
-// A preparation that had records but could not be inserted (no identifier left).
-bool g_insertFailed = false;
-
 // Grid line at or below v.
 int GridLineBelow(int v) {
   int d = v - GRID_OFFSET;
@@ -112,13 +109,13 @@ bool TakeIdentifiers(T* object, PinStruct* first) {
 // identifier is left (the object is freed then).
 template <class T>
 T* InsertPrepared(T* object, PinStruct* first, Rect16& prepared, void (*freeObject)(T*)) {
-  g_insertFailed = false;
+  EditMod().insertFailed = false;
   if (!object) {
     FreePinList(first);
     return nullptr;
   }
   if (!TakeIdentifiers(object, first)) {
-    g_insertFailed = true;
+    EditMod().insertFailed = true;
     freeObject(object);
     return nullptr;
   }
@@ -149,7 +146,8 @@ template <class T>
 int FinishObjectInsertion(T* object, int ax, int ay) {
   EditModState& e = EditMod();
   if (!object) {
-    if (g_insertFailed) RollBackPreparation();
+    if (EditMod().insertFailed)
+      RollBackPreparation();
     else EDITFUNKTIONRUECKSETZEN(0);
     return 0;
   }

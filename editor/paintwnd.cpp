@@ -12,9 +12,11 @@ PaintModState& PaintMod() { return g_paint; }
 
 void INIT_PAINTMOD() {
   platform::WindowHandle window = g_paint.window;
+  platform::DrawContext hDC = g_paint.hDC;
   int w = g_paint.clientWidth, h = g_paint.clientHeight;
   g_paint = PaintModState{};
   g_paint.window = window;
+  g_paint.hDC = hDC;
   g_paint.clientWidth = w;
   g_paint.clientHeight = h;
   g_paint.maxOriginX = std::max(0, SURFACE_WIDTH - w);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/drawcontext.h"
 #include "platform/msgbox.h"
 
 struct PaintModState {
@@ -18,6 +19,10 @@ struct PaintModState {
   bool drag = false;
   bool line = false;
   platform::WindowHandle window = nullptr;
+  // The window's own drawing context, kept from creation to destruction (and across
+  // INIT_PAINTMOD, as the window is); its origin is always the scroll position, so the editor
+  // draws in surface coordinates.
+  platform::DrawContext hDC;
 };
 
 PaintModState& PaintMod();

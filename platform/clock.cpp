@@ -3,12 +3,27 @@
 #include <time.h>
 
 #include <chrono>
+#include <thread>
 
 namespace platform {
+
+namespace {
+std::function<uint64_t()> g_source;
+}  // namespace
 
 uint64_t MonotonicMilliseconds() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+uint64_t TickCount() { return g_source ? g_source() : MonotonicMilliseconds(); }
+
+void SetTickSource(std::function<uint64_t()> source) { g_source = std::move(source); }
+
+void WaitMilliseconds(unsigned ms) {
+  const uint64_t start = TickCount();
+  while (TickCount() - start < ms)
+    if (!g_source) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 DateTime LocalDateTime() {
@@ -24,4 +39,5 @@ DateTime LocalDateTime() {
   }
   return d;
 }
+
 }  // namespace platform

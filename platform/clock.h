@@ -1,13 +1,21 @@
-// Clocks without a window system: a monotonic millisecond count and the local date and time.
-// (The windowed program's replaceable tick count is TickCount in gui/window.h.)
+// The clocks: a monotonic millisecond count and the local date and time, for the core and the
+// windows alike. The tick count can be replaced by tests; the monotonic count is always real.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
 // Milliseconds since an arbitrary start; never goes back.
 uint64_t MonotonicMilliseconds();
+// The millisecond tick count: the monotonic count unless a test replaced it.
+uint64_t TickCount();
+// Replaces the tick count (an empty function restores the real one).
+void SetTickSource(std::function<uint64_t()> source);
+// Waits until the tick count has advanced by `ms`, handling nothing meanwhile; with a replaced
+// clock it only reads the clock.
+void WaitMilliseconds(unsigned ms);
 
 // The local date and time of day.
 struct DateTime {

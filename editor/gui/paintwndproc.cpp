@@ -11,13 +11,9 @@ using platform::Msg;
 
 namespace {
 
-// The window's own drawing context, kept from creation to destruction; its origin is always the
-// scroll position, so the editor draws in surface coordinates.
-platform::DrawContext g_hDC;
-
 platform::DrawContext* WindowDC() {
-  g_hDC.setOrigin(PaintMod().originX, PaintMod().originY);
-  return &g_hDC;
+  PaintMod().hDC.setOrigin(PaintMod().originX, PaintMod().originY);
+  return &PaintMod().hDC;
 }
 
 // A surface rectangle in client coordinates, as four ints.
@@ -101,9 +97,9 @@ long PaintWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t 
   switch (msg) {
     case Msg::Create:
       s.window = window;
-      g_hDC.setTarget(platform::BackingImage(window));
-      g_hDC.selectBrush(platform::RGB_WHITE);
-      g_hDC.selectFont(platform::FONT_VARIABLE);
+      PaintMod().hDC.setTarget(platform::BackingImage(window));
+      PaintMod().hDC.selectBrush(platform::RGB_WHITE);
+      PaintMod().hDC.selectFont(platform::FONT_VARIABLE);
       LADEBITMAPS();
       ERZEUGEPENBRUSHFONT();
       InstallView();
@@ -112,13 +108,13 @@ long PaintWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t 
       ENTFERNEPENBRUSHFONT();
       ENTFERNEBITMAPS();
       EditMod().view = EditorView{};
-      g_hDC.setTarget(static_cast<platform::Image*>(nullptr));
+      PaintMod().hDC.setTarget(static_cast<platform::Image*>(nullptr));
       s.window = nullptr;
       platform::PostQuitMessage(0);
       return 0;
     case Msg::Size:
       PaintWndResized(static_cast<int>(w), static_cast<int>(l));
-      g_hDC.setTarget(platform::BackingImage(window));
+      PaintMod().hDC.setTarget(platform::BackingImage(window));
       if (!Render().overview) ApplyScrollBars(window);
       return platform::DefaultWindowProc(window, msg, w, l);
     case Msg::SetFocus:

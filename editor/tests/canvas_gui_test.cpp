@@ -54,7 +54,7 @@ class Windows : public editortest::EditorWindowsTest {
     QApplication::processEvents();
   }
   void TearDown() override {
-    SetClock(nullptr);
+    platform::SetTickSource(nullptr);
     g_deleteButton = nullptr;
     SetButtonHooks(ButtonHooks{});
     EditorWindowsTest::TearDown();
@@ -195,9 +195,9 @@ TEST_F(Windows, DeleteButtonShowsItsPressedLookForThreeHundredMilliseconds) {
   g_readings = 0;
   g_deleteLookDuringWait = QImage();
   g_deleteButton = button(BUTTON_DELETE);
-  SetClock(FakeClock);
+  platform::SetTickSource(FakeClock);
   QTest::mouseClick(button(BUTTON_DELETE), Qt::LeftButton);
-  SetClock(nullptr);
+  platform::SetTickSource(nullptr);
   EXPECT_EQ(g_deletions, 1);
   // 300 ms in steps of 50: the start and six more readings before the action ran.
   EXPECT_GE(g_readings, 7);

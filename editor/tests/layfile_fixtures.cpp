@@ -116,6 +116,17 @@ Bytes SmallMakro() {
          Line(7, 88, 126, 101, 135, 1, 2, 1) + Line(8, 176, 126, 198, 135, 3, 4, 1);
 }
 
+// pins 61..137, no blocks, macros or symbols (137), lines 137..182, no texts.
+//   pin 1: node, no entering line, leaving lines 20, 21 and 22 in its three slots
+//   pins 2, 3, 4: nodes entering lines 20, 21, 22
+Bytes ThreeWayNode() {
+  return Signature() + Directory({{4, 61}, {0, 137}, {0, 137}, {0, 137}, {3, 137}, {0, 182}}) +
+         Pin(1, 100, 100, 109, 109, 0x02, 0, 20, 21, 22) + Pin(2, 200, 100, 209, 109, 0x02, 20, 0) +
+         Pin(3, 100, 200, 109, 209, 0x02, 21, 0) + Pin(4, 200, 200, 209, 209, 0x02, 22, 0) +
+         Line(20, 109, 100, 200, 109, 1, 2, 1) + Line(21, 100, 109, 109, 200, 1, 3, 3) +
+         Line(22, 109, 104, 200, 200, 1, 4, 1);
+}
+
 const std::vector<NamedFile>& SeedFiles() {
   static const std::vector<NamedFile> files = {
       {"empty.LAY", EmptyDrawing}, {"onenode.LAY", OneNode},   {"textab.LAY", TextAB},

@@ -40,6 +40,7 @@ Bytes TextAB();        // one text "AB"
 Bytes SmallLayout();   // pins, a block, a macro, lines and a text; raw bytes after NULs
 Bytes SmallMakro();    // a macro drawing: two symbols, a block and two lines
 Bytes OutOfOrder();    // SmallLayout's records with the sections stored backwards and a gap
+Bytes ThreeWayNode();  // a node whose three leaving lines each end in a node of their own
 
 // Offsets inside SmallLayout used to damage it on purpose.
 namespace small {

@@ -387,6 +387,25 @@ TEST(LayoutFile, UnresolvableMandatoryLinksRefuseTheDrawing) {
   }
 }
 
+TEST(LayoutFile, ANodeKeepsItsThreeLeavingLinesInTheirSlots) {
+  const Bytes bytes = fx::ThreeWayNode();
+  ASSERT_EQ(bytes.size(), 182u);
+  Loaded d(bytes);
+  ASSERT_EQ(d.rc, 0);
+  const Layout& l = d.layout;
+  PinStruct* node = Nth(l.hPinFirst, 0);
+  ASSERT_TRUE(node && Nth(l.hLineFirst, 2));
+  EXPECT_EQ(node->info.hIn, nullptr);
+  EXPECT_EQ(node->info.hOut, Nth(l.hLineFirst, 0));
+  EXPECT_EQ(node->info.hLineOut2, Nth(l.hLineFirst, 1));
+  EXPECT_EQ(node->info.hLineOut3, Nth(l.hLineFirst, 2));
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(Nth(l.hLineFirst, k)->info.hStartPin, node) << k;
+    EXPECT_EQ(Nth(l.hLineFirst, k)->info.hEndPin, Nth(l.hPinFirst, k + 1)) << k;
+  }
+  EXPECT_EQ(SaveBytes(l), bytes);
+}
+
 // A pin's lines are optional: identifiers that name no line load as "no line".
 TEST(LayoutFile, DanglingLinesOfAPinBecomeNull) {
   using fx::small::PINS;

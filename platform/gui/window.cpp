@@ -19,10 +19,8 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -42,7 +40,16 @@ std::vector<FilterEntry>& Filters() {
   static std::vector<FilterEntry> filters;
   return filters;
 }
-int g_nextFilterToken = 1;
+// The window layer's own state: the next message filter's token, the window that has the mouse
+// captured, the cursor confinement and whether the help cursor is shown.
+struct WindowLayerState {
+  int nextFilterToken = 1;
+  QPointer<QWidget> capture;
+  bool clipped = false;
+  int clip[4] = {0, 0, 0, 0};
+  bool helpCursor = false;
+};
+WindowLayerState g_layer;
 
 QColor ColorOf(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -91,17 +98,12 @@ unsigned MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
 
 class SysWindow;
 
-QPointer<QWidget> g_capture;
-bool g_clipped = false;
-int g_clip[4] = {0, 0, 0, 0};
-Clock g_clock = nullptr;
-
 // A client point as the procedure sees it: inside the cursor confinement, if there is one.
 QPoint Confined(QWidget* client, QPoint p) {
-  if (!g_clipped) return p;
+  if (!g_layer.clipped) return p;
   QPoint g = client->mapToGlobal(p);
-  g.setX(std::clamp(g.x(), g_clip[0], std::max(g_clip[0], g_clip[2] - 1)));
-  g.setY(std::clamp(g.y(), g_clip[1], std::max(g_clip[1], g_clip[3] - 1)));
+  g.setX(std::clamp(g.x(), g_layer.clip[0], std::max(g_layer.clip[0], g_layer.clip[2] - 1)));
+  g.setY(std::clamp(g.y(), g_layer.clip[1], std::max(g_layer.clip[1], g_layer.clip[3] - 1)));
   return client->mapFromGlobal(g);
 }
 
@@ -703,7 +705,7 @@ void PostQuitMessage(int code) {
 }
 
 int AddMessageFilter(MessageFilter filter) {
-  int token = g_nextFilterToken++;
+  int token = g_layer.nextFilterToken++;
   Filters().push_back({token, std::move(filter)});
   return token;
 }
@@ -838,37 +840,37 @@ void OpenMenuPopup(WindowHandle window, int index) {
 }
 
 void SetCapture(WindowHandle window) {
-  if (g_capture) g_capture->releaseMouse();
-  g_capture = nullptr;
+  if (g_layer.capture) g_layer.capture->releaseMouse();
+  g_layer.capture = nullptr;
   auto* w = static_cast<QWidget*>(window);
   if (!w) return;
   QWidget* target = ClientOf(window);
   if (!target) target = w;
-  g_capture = target;
+  g_layer.capture = target;
   if (target->isVisible()) target->grabMouse();
 }
 
 void ReleaseCapture() {
-  if (g_capture) g_capture->releaseMouse();
-  g_capture = nullptr;
+  if (g_layer.capture) g_layer.capture->releaseMouse();
+  g_layer.capture = nullptr;
 }
 
 WindowHandle GetCapture() {
-  if (!g_capture) return nullptr;
-  QWidget* w = g_capture.data();
+  if (!g_layer.capture) return nullptr;
+  QWidget* w = g_layer.capture.data();
   if (dynamic_cast<ClientArea*>(w)) return w->parentWidget();
   return w;
 }
 
 void ClipCursor(const int* r) {
-  g_clipped = r != nullptr;
-  for (int i = 0; i < 4; ++i) g_clip[i] = r ? r[i] : 0;
+  g_layer.clipped = r != nullptr;
+  for (int i = 0; i < 4; ++i) g_layer.clip[i] = r ? r[i] : 0;
 }
 
 bool GetClipCursor(int* r) {
   if (r)
-    for (int i = 0; i < 4; ++i) r[i] = g_clip[i];
-  return g_clipped;
+    for (int i = 0; i < 4; ++i) r[i] = g_layer.clip[i];
+  return g_layer.clipped;
 }
 
 void ClientToScreen(WindowHandle window, int& x, int& y) {
@@ -897,32 +899,14 @@ void RepaintNow(WindowHandle window) {
   }
 }
 
-void SetClock(Clock clock) { g_clock = clock; }
-
-uint64_t TickCount() {
-  if (g_clock) return g_clock();
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void WaitMilliseconds(unsigned ms) {
-  const uint64_t start = TickCount();
-  while (TickCount() - start < ms)
-    if (!g_clock) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-namespace {
-bool g_helpCursor = false;
-}
-
 void ShowHelpCursor(bool on) {
-  if (on == g_helpCursor || !qApp) return;
-  g_helpCursor = on;
+  if (on == g_layer.helpCursor || !qApp) return;
+  g_layer.helpCursor = on;
   if (on) QApplication::setOverrideCursor(Qt::WhatsThisCursor);
   else QApplication::restoreOverrideCursor();
 }
 
-bool HelpCursorShown() { return g_helpCursor; }
+bool HelpCursorShown() { return g_layer.helpCursor; }
 
 QWidget* WidgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }
 

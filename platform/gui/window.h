@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 
 class QWidget;
@@ -242,12 +243,6 @@ void BackingChanged(WindowHandle window, const int* rect4);
 // Repaints a window or control at once (its procedure paints before this returns).
 void RepaintNow(WindowHandle window);
 
-// A millisecond tick count. Tests replace the clock; null puts the monotonic clock back.
-using Clock = uint64_t (*)();
-void SetClock(Clock clock);
-uint64_t TickCount();
-// Waits until the clock has advanced by `ms`, handling no input meanwhile.
-void WaitMilliseconds(unsigned ms);
 
 // The help cursor: shown over every window of the program while `on`, the normal cursors again
 // when switched off.

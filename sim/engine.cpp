@@ -251,9 +251,9 @@ int32_t Request(int runFlag) {
   int32_t n = GETSTEPS(SimTime(), runFlag);
   if (n <= 0) return n;
   int32_t before = g.step;
-  if (g.mode == SIMMODE_COMPILED) Schleife_dll(n, g.outputs);
-  else Schleife(n, g.outputs);
-  return g.step - before;
+  int kept = g.mode == SIMMODE_COMPILED ? Schleife_dll(n, g.outputs) : Schleife(n, g.outputs);
+  // A run that a fault ended has nothing left to count.
+  return kept && g.running ? g.step - before : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"
+#include "editor/tests/layfile_fixtures.h"
 #include "editor/tests/layfile_support.h"
 #include "platform/picture.h"
 
@@ -185,4 +186,25 @@ TEST(RegelkreisExample, CommittedFileIsTheBuiltDrawing) {
   }
   FREEMODELBMPS(l.hModelFirst);
   FREELAYOUT(l);
+}
+
+// The committed file once more, this time spelled out field by field without the writer: a fault
+// in the writer cannot hide in both the file and the drawing built above.
+TEST(RegelkreisExample, CommittedFileHasTheFormatsBytes) {
+  using namespace fx;
+  using namespace std::string_literals;
+  const Bytes expected =
+      Signature() + Directory({{4, 61}, {3, 137}, {0, 316}, {0, 316}, {2, 316}, {1, 346}}) +
+      // pins: SPRUNG's output, PT1's input and output, IP_DAU's input (owner, line or line, owner)
+      Pin(1, 158, 133, 175, 142, 0x29, 2, 8) + Pin(3, 210, 133, 227, 142, 0x20, 8, 5) +
+      Pin(4, 268, 133, 285, 142, 0x29, 5, 9) + Pin(6, 320, 133, 337, 142, 0x20, 9, 7) +
+      // blocks with their pin tables
+      Model(2, 115, 115, 160, 160, "SPRUNG", "Sprungfunktion", 1) + Entry(1, "y", 1) +
+      Model(5, 225, 115, 270, 160, "PT1", "PT1-Glied", 2) + Entry(1, "u", 3) + Entry(1, "y", 4) +
+      Model(7, 335, 115, 380, 160, "IP_DAU", "D/A-Ausgabe", 1) + Entry(1, "u", 6) +
+      // two flow lines to the right, the framed text
+      Line(8, 175, 133, 210, 142, 1, 3, 1) + Line(9, 285, 133, 320, 142, 4, 6, 1) +
+      Text(115, 71, 204, 94, 10, 4, 3, "Regelkreis\0"s);
+  ASSERT_EQ(expected.size(), 371u);
+  EXPECT_EQ(lftest::ReadBytes(ExamplePath()), expected);
 }

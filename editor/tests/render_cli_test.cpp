@@ -58,6 +58,21 @@ TEST_F(RenderCommand, DrawsEveryObjectOfAFileAsTheWindowDoes) {
   QImage got(QString::fromStdString(out));
   ASSERT_EQ(got.size(), expected.size());
   EXPECT_EQ(got.convertToFormat(QImage::Format_RGB32), expected);
+  // And a few pixels whose colour follows from the coordinates alone, not from the drawing code.
+  struct Pixel {
+    const char* what;
+    int x, y;
+    QRgb rgb;
+  } pixels[] = {
+      {"a free grid point", 104, 104, qRgb(0, 0, 0)},
+      {"beside a grid point", 105, 104, qRgb(255, 255, 255)},
+      {"a grid point under a block, whose place is white", 115, 115, qRgb(255, 255, 255)},
+      {"the line from SPRUNG to BEGRENZ on its grid row", 180, 126, qRgb(0, 0, 255)},
+      {"the text's frame, top left", 115, 225, qRgb(0, 0, 0)},
+      {"the text's frame, bottom right", 202, 246, qRgb(0, 0, 0)},
+      {"the macro box's blue frame at (left + 2, top + 4)", 447, 229, qRgb(0, 0, 255)},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(got.pixel(p.x, p.y) & 0xFFFFFF, p.rgb & 0xFFFFFF) << p.what;
 
   std::string overview = Temp("overview.png");
   ASSERT_EQ(RunCli("render " + path + " -o " + overview + " --overview --ids"), 0);

@@ -10,7 +10,7 @@
 //
 //   StartSimulation / StartSimulation_dll   build everything for a run; 1 ready, 0 not started
 //                                           (everything built so far released again)
-//   OneStep / RunSim                        a request of Part "ein Schritt" / "bis Ende": GETSTEPS
+//   OneStep / RunSim                        the requests "ein Schritt" / "bis Ende": GETSTEPS
 //                                           with the settings in force, then a batch; the steps
 //                                           executed, -1 for invalid settings
 //   Schleife / Schleife_dll                 a batch of n steps (n >= 1)

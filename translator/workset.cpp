@@ -17,6 +17,15 @@ bool WorkFileBatch::add(const std::string& path, const std::string& bytes) {
 }
 
 bool WorkFileBatch::commit() {
+  // A directory under a final name would stop the renames half-way: it is found before any.
+  for (const Entry& e : entries_) {
+    if (platform::DirectoryExists(e.path)) {
+      failed_ = e.path;
+      discard();
+      platform::SetFileError(platform::SYSERR_ACCESS_DENIED);
+      return false;
+    }
+  }
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!platform::ReplaceFile(entries_[i].temporary, entries_[i].path)) {
       failed_ = entries_[i].path;

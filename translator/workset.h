@@ -21,9 +21,10 @@ class WorkFileBatch {
 
   // Writes `bytes` complete under a temporary name beside `path`. false with the file error set.
   bool add(const std::string& path, const std::string& bytes);
-  // Renames every file into place in the order they were added. false at the first that cannot
-  // be put in place (its path in failedPath(), the file error set); the later ones are removed
-  // and their final names keep what they held.
+  // Renames every file into place in the order they were added. false when one cannot be put in
+  // place (its path in failedPath(), the file error set): a final name that is a directory is
+  // found before anything is renamed; after a failed rename the later files are removed and
+  // their final names keep what they held.
   bool commit();
   // Removes everything not put in place yet.
   void discard();

@@ -144,4 +144,84 @@ void PutText(std::string& out, const char* text, size_t size) {
   out.append(size - n, '\0');
 }
 
+void PutRange(std::string& out, const VALUERANGE& r) {
+  unsigned char b[10];
+  EncodeExtended(r.min, b);
+  out.append(reinterpret_cast<char*>(b), 10);
+  EncodeExtended(r.max, b);
+  out.append(reinterpret_cast<char*>(b), 10);
+}
+
+std::string SetHeaderBytes(const MEASUREDVALUESET& s) {
+  bool pairs = s.bTupel != 0;
+  std::string out;
+  PutLe(out, s.Id, 4);
+  PutText(out, s.strLabel, sizeof s.strLabel);
+  PutLe(out, s.CreateDate.day, 1);
+  PutLe(out, s.CreateDate.month, 1);
+  PutLe(out, s.CreateDate.year, 2);
+  PutLe(out, s.CreateDate.hour, 1);
+  PutLe(out, s.CreateDate.minute, 1);
+  PutText(out, s.strIconPath, sizeof s.strIconPath);
+  PutLe(out, s.Count, 4);
+  PutText(out, s.strFromWhere, sizeof s.strFromWhere);
+  PutText(out, s.strDetailed, sizeof s.strDetailed);
+  PutLe(out, s.MeasuredPoint.Number, 4);
+  PutLe(out, s.MeasuredPoint.Detailed, 2);
+  PutLe(out, s.Ground.Number, 4);
+  PutLe(out, s.Ground.Detailed, 2);
+  PutLe(out, s.Type, 1);
+  PutLe(out, s.bTupel, 2);
+  PutText(out, s.strXAxis, sizeof s.strXAxis);
+  PutText(out, s.strYAxis, sizeof s.strYAxis);
+  PutLe(out, s.Figure, 4);
+  if (!pairs) PutText(out, s.strZAxis, sizeof s.strZAxis);
+  PutRange(out, s.xRange);
+  PutRange(out, s.yRange);
+  if (!pairs) PutRange(out, s.zRange);
+  return out;
+}
+
+namespace {
+// A stored text field into its in-memory field, NUL forced at the end.
+void Text(char* dst, const unsigned char* src, size_t size) {
+  std::memcpy(dst, src, size);
+  dst[size - 1] = '\0';
+}
+
+VALUERANGE Range(const unsigned char* p) { return VALUERANGE{DecodeExtended(p), DecodeExtended(p + 10)}; }
+}  // namespace
+
+size_t ReadSetHeader(const unsigned char* p, size_t avail, MEASUREDVALUESET& s) {
+  if (avail < kPairFieldsSize) return 0;
+  s.Id = static_cast<uint32_t>(GetLe(p, 4));
+  Text(s.strLabel, p + 4, 33);
+  s.CreateDate.day = p[37];
+  s.CreateDate.month = p[38];
+  s.CreateDate.year = static_cast<uint16_t>(GetLe(p + 39, 2));
+  s.CreateDate.hour = p[41];
+  s.CreateDate.minute = p[42];
+  Text(s.strIconPath, p + 43, 128);
+  s.Count = static_cast<uint32_t>(GetLe(p + 171, 4));
+  Text(s.strFromWhere, p + 175, 33);
+  Text(s.strDetailed, p + 208, 33);
+  s.MeasuredPoint.Number = static_cast<uint32_t>(GetLe(p + 241, 4));
+  s.MeasuredPoint.Detailed = static_cast<uint16_t>(GetLe(p + 245, 2));
+  s.Ground.Number = static_cast<uint32_t>(GetLe(p + 247, 4));
+  s.Ground.Detailed = static_cast<uint16_t>(GetLe(p + 251, 2));
+  s.Type = p[253];
+  s.bTupel = static_cast<uint16_t>(GetLe(p + 254, 2));
+  Text(s.strXAxis, p + 256, 33);
+  Text(s.strYAxis, p + 289, 33);
+  s.Figure = static_cast<uint32_t>(GetLe(p + 322, 4));
+  bool pairs = s.bTupel != 0;
+  size_t size = HeaderSize(pairs);
+  if (avail < size) return 0;
+  if (!pairs) Text(s.strZAxis, p + kPairFieldsSize, 33);
+  const unsigned char* r = p + RangesOffset(pairs);
+  s.xRange = Range(r);
+  s.yRange = Range(r + 20);
+  if (!pairs) s.zRange = Range(r + 40);
+  return ComponentSize(s.Type) != 0 ? size : 0;
+}
 }  // namespace valfile

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/bytes.h"
+#include "valfile/valfile.h"
 
 namespace valfile {
 
@@ -47,5 +48,14 @@ using platform::PutLe;
 // A text field of `size` bytes: the text up to its first NUL (at most size - 1 bytes), then
 // zeros.
 void PutText(std::string& out, const char* text, size_t size);
+
+// A range as stored: min and max, extended each.
+void PutRange(std::string& out, const VALUERANGE& r);
+// A set header as stored (HeaderSize bytes): the fields up to Figure, strZAxis for triples, the
+// ranges. Measured-value and diagram files hold the same bytes.
+std::string SetHeaderBytes(const MEASUREDVALUESET& s);
+// A stored set header from the `avail` bytes at p (texts get their NUL forced); the bytes it
+// took, or 0 when it does not fit or its type has no encoding.
+size_t ReadSetHeader(const unsigned char* p, size_t avail, MEASUREDVALUESET& s);
 
 }  // namespace valfile

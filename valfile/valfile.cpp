@@ -67,46 +67,6 @@ std::string TargetPath(const MEASUREDVALUEFILE* file) {
   return platform::JoinPath(dir, FieldText(file->FileName, sizeof file->FileName));
 }
 
-void PutRange(std::string& out, const VALUERANGE& r) {
-  unsigned char b[10];
-  valfile::EncodeExtended(r.min, b);
-  out.append(reinterpret_cast<char*>(b), 10);
-  valfile::EncodeExtended(r.max, b);
-  out.append(reinterpret_cast<char*>(b), 10);
-}
-
-std::string HeaderBytes(const MEASUREDVALUESET& s) {
-  using valfile::PutLe;
-  using valfile::PutText;
-  bool pairs = s.bTupel != 0;
-  std::string out;
-  PutLe(out, s.Id, 4);
-  PutText(out, s.strLabel, sizeof s.strLabel);
-  PutLe(out, s.CreateDate.day, 1);
-  PutLe(out, s.CreateDate.month, 1);
-  PutLe(out, s.CreateDate.year, 2);
-  PutLe(out, s.CreateDate.hour, 1);
-  PutLe(out, s.CreateDate.minute, 1);
-  PutText(out, s.strIconPath, sizeof s.strIconPath);
-  PutLe(out, s.Count, 4);
-  PutText(out, s.strFromWhere, sizeof s.strFromWhere);
-  PutText(out, s.strDetailed, sizeof s.strDetailed);
-  PutLe(out, s.MeasuredPoint.Number, 4);
-  PutLe(out, s.MeasuredPoint.Detailed, 2);
-  PutLe(out, s.Ground.Number, 4);
-  PutLe(out, s.Ground.Detailed, 2);
-  PutLe(out, s.Type, 1);
-  PutLe(out, s.bTupel, 2);
-  PutText(out, s.strXAxis, sizeof s.strXAxis);
-  PutText(out, s.strYAxis, sizeof s.strYAxis);
-  PutLe(out, s.Figure, 4);
-  if (!pairs) PutText(out, s.strZAxis, sizeof s.strZAxis);
-  PutRange(out, s.xRange);
-  PutRange(out, s.yRange);
-  if (!pairs) PutRange(out, s.zRange);
-  return out;
-}
-
 void TakeSnapshot(Writer& w) {
   w.durable.fileSize = w.written;
   for (size_t i = 0; i < w.sets.size(); ++i) {
@@ -126,9 +86,9 @@ bool PatchHeaders(Writer& w, const Snapshot& snap) {
     valfile::PutLe(count, snap.counts[i], 4);
     if (!w.file.writeAt(st.headerOffset + valfile::kCountOffset, count.data(), count.size())) return false;
     std::string ranges;
-    PutRange(ranges, snap.ranges[3 * i]);
-    PutRange(ranges, snap.ranges[3 * i + 1]);
-    if (!st.pairs) PutRange(ranges, snap.ranges[3 * i + 2]);
+    valfile::PutRange(ranges, snap.ranges[3 * i]);
+    valfile::PutRange(ranges, snap.ranges[3 * i + 1]);
+    if (!st.pairs) valfile::PutRange(ranges, snap.ranges[3 * i + 2]);
     if (!w.file.writeAt(st.headerOffset + valfile::RangesOffset(st.pairs), ranges.data(), ranges.size())) return false;
   }
   return true;
@@ -217,7 +177,7 @@ extern "C" int BEGINSAVEMEASUREDVALUEFILE(BlmHost* owner, MEASUREDVALUEFILE* fil
       st.set->Count = 0;
       st.set->xRange = st.set->yRange = st.set->zRange = VALUERANGE{0, 0};
       st.headerOffset = head.size();
-      head += HeaderBytes(*st.set);
+      head += valfile::SetHeaderBytes(*st.set);
     }
     w->durable.counts.assign(w->sets.size(), 0);
     w->durable.ranges.assign(3 * w->sets.size(), VALUERANGE{0, 0});

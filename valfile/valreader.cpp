@@ -27,51 +27,6 @@ class Cursor {
   size_t pos_;
 };
 
-// A stored text field into its in-memory field, NUL forced at the end.
-void Text(char* dst, const unsigned char* src, size_t size) {
-  std::memcpy(dst, src, size);
-  dst[size - 1] = '\0';
-}
-
-VALUERANGE Range(const unsigned char* p) { return VALUERANGE{DecodeExtended(p), DecodeExtended(p + 10)}; }
-
-// One stored header; false when the file ends inside it or its type is unknown.
-bool ReadHeader(Cursor& c, MEASUREDVALUESET& s) {
-  const unsigned char* p = c.take(kPairFieldsSize);
-  if (!p) return false;
-  s.Id = static_cast<uint32_t>(GetLe(p, 4));
-  Text(s.strLabel, p + 4, 33);
-  s.CreateDate.day = p[37];
-  s.CreateDate.month = p[38];
-  s.CreateDate.year = static_cast<uint16_t>(GetLe(p + 39, 2));
-  s.CreateDate.hour = p[41];
-  s.CreateDate.minute = p[42];
-  Text(s.strIconPath, p + 43, 128);
-  s.Count = static_cast<uint32_t>(GetLe(p + 171, 4));
-  Text(s.strFromWhere, p + 175, 33);
-  Text(s.strDetailed, p + 208, 33);
-  s.MeasuredPoint.Number = static_cast<uint32_t>(GetLe(p + 241, 4));
-  s.MeasuredPoint.Detailed = static_cast<uint16_t>(GetLe(p + 245, 2));
-  s.Ground.Number = static_cast<uint32_t>(GetLe(p + 247, 4));
-  s.Ground.Detailed = static_cast<uint16_t>(GetLe(p + 251, 2));
-  s.Type = p[253];
-  s.bTupel = static_cast<uint16_t>(GetLe(p + 254, 2));
-  Text(s.strXAxis, p + 256, 33);
-  Text(s.strYAxis, p + 289, 33);
-  s.Figure = static_cast<uint32_t>(GetLe(p + 322, 4));
-  bool pairs = s.bTupel != 0;
-  if (!pairs) {
-    const unsigned char* z = c.take(33);
-    if (!z) return false;
-    Text(s.strZAxis, z, 33);
-  }
-  const unsigned char* r = c.take(pairs ? 2 * kRangeSize : 3 * kRangeSize);
-  if (!r) return false;
-  s.xRange = Range(r);
-  s.yRange = Range(r + 20);
-  if (!pairs) s.zRange = Range(r + 40);
-  return ComponentSize(s.Type) != 0;
-}
 }  // namespace
 
 long double ReadSet::value(uint32_t k, unsigned c) const {
@@ -98,7 +53,9 @@ int Parse(const std::string& bytes, MeasuredValueFile& out) {
     Cursor c(bytes, kFirstHeaderOffset);
     uint64_t need = 0;
     for (ReadSet& s : out.sets) {
-      if (!ReadHeader(c, s.header)) return kInvalid;
+      size_t used = ReadSetHeader(reinterpret_cast<const unsigned char*>(bytes.data()) + c.pos(),
+                                  bytes.size() - c.pos(), s.header);
+      if (!used || !c.take(used)) return kInvalid;
       need += static_cast<uint64_t>(s.header.Count) * s.components() * ComponentSize(s.header.Type);
     }
     uint64_t left = bytes.size() - c.pos();

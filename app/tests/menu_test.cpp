@@ -6,6 +6,7 @@
 #include "editor/datamod.h"
 #include "platform/gui/window.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "resources/commands.h"
 #include "resources/menu.h"
 
 namespace {
@@ -168,4 +169,17 @@ TEST(MainMenuResource, TextsAndOrder) {
   EXPECT_EQ(menu[6].items[0].command, 1403);
   EXPECT_TRUE(resources::MenuHasItem(1101));
   EXPECT_FALSE(resources::MenuHasItem(1801));
+}
+
+// The compiled-mode simulation is offered beside the block-model one.
+TEST(MainMenuText, SimulatingTheModuleIsInTheSimulationPopup) {
+  const platform::MenuPopupDesc* popup = nullptr;
+  for (const auto& p : resources::MainMenu())
+    if (p.text == "&Simulieren") popup = &p;
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GE(popup->items.size(), 2u);
+  const auto& last = popup->items.back();
+  EXPECT_EQ(last.command, CMD_SIMULATE_MODULE);
+  EXPECT_EQ(std::string(last.text), "Simulieren (&Modul)...");
+  EXPECT_EQ(popup->items[popup->items.size() - 2].command, CMD_SIMULATE);
 }

@@ -274,19 +274,37 @@ TEST_F(ControlTest, AFailingWriteLeavesNoPartialFile) {
   EXPECT_EQ(responder.boxes[0].text, "Error opening " + dir + "PLAIN/KETTE.LC.");
 }
 
-TEST_F(ControlTest, ASourceThatCannotBeCreatedLeavesTheEarlierFilesAsTheyWere) {
-  DrawingBuilder d;
-  Chain(d);
-  ASSERT_EQ(::mkdir((dir + "KETTE.LC").c_str(), 0755), 0);
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "KETTE.LST", "old table"));
-  ASSERT_TRUE(platform::WriteFileAtomically(dir + "KETTE.LSG", "old signals"));
-  EXPECT_EQ(s_control_c("KETTE", dir, d.layout), 0);
-  EXPECT_EQ(platform::ListDirectory(dir), (std::vector<std::string>{"KETTE.LC", "KETTE.LSG", "KETTE.LST"}));
-  EXPECT_EQ(platform::ReadWholeFile(dir + "KETTE.LST").value_or(""), "old table");
-  EXPECT_EQ(platform::ReadWholeFile(dir + "KETTE.LSG").value_or(""), "old signals");
-  ASSERT_EQ(responder.boxes.size(), 1u);
-  EXPECT_EQ(responder.boxes[0].text, "Error opening " + dir + "KETTE.LC.");
-  ::rmdir((dir + "KETTE.LC").c_str());
+TEST_F(ControlTest, AFileThatCannotBeCreatedLeavesTheEarlierFilesAsTheyWere) {
+  struct Case {
+    const char* blocked;  // a directory of this name stands where the file should go
+    const char* message;
+  } cases[] = {
+      {"KETTE.LC", nullptr},  // "Error opening <path>."
+      {"KETTE.LSG", "Error opening ElementTabellenFile."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    responder.boxes.clear();
+    for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+    DrawingBuilder d;
+    Chain(d);
+    ASSERT_EQ(::mkdir((dir + c.blocked).c_str(), 0755), 0);
+    for (const char* name : {"KETTE.LC", "KETTE.LST", "KETTE.LSG"}) {
+      if (std::string(name) != c.blocked) {
+        ASSERT_TRUE(platform::WriteFileAtomically(dir + name, "old"));
+      }
+    }
+    EXPECT_EQ(s_control_c("KETTE", dir, d.layout), 0);
+    EXPECT_EQ(platform::ListDirectory(dir), (std::vector<std::string>{"KETTE.LC", "KETTE.LSG", "KETTE.LST"}));
+    for (const char* name : {"KETTE.LC", "KETTE.LST", "KETTE.LSG"}) {
+      if (std::string(name) != c.blocked) {
+        EXPECT_EQ(platform::ReadWholeFile(dir + name).value_or(""), "old") << name;
+      }
+    }
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0].text, c.message ? std::string(c.message) : "Error opening " + dir + c.blocked + ".");
+    ::rmdir((dir + c.blocked).c_str());
+  }
 }
 
 TEST_F(ControlTest, AFailingCheckWritesNothing) {

@@ -671,10 +671,7 @@ TEST_F(Editing, ALineStartedAndThenCancelledByAResetLeavesNoNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    INIT_DATAMOD();
-    INIT_EDITMOD();
+    FreshDrawing();
     JoinedBlocks();
     const std::string before = Live();
     screen.repaintAll();

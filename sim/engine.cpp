@@ -219,14 +219,17 @@ void TakeBackSteps() {
   g.stepTotal = g.step;
   g.endTime = g.currentTime;
   g.stop = false;
+  if (g.writeFailed) {
+    // No further steps: the duration is cut to where the run ended.
+    SimTime().D.value = g.endTime;
+    SimTime().D.text = FormatG9(g.endTime);
+  }
 }
 
 void Record() {
   if (SaveRecordedValues(g.currentTime, g.lpSignalField, SimSignalCount(0))) return;
-  // No further steps: the duration is cut to the end time and this batch ends here.
+  // This batch ends after this step, and no further steps are granted.
   g.writeFailed = true;
-  SimTime().D.value = g.endTime;
-  SimTime().D.text = FormatG9(g.endTime);
   g.stop = true;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/records.h"
 #include "platform/fptrap.h"
 #include "platform/progdir.h"
+#include "platform/testsupport/file_size_limit.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "sim/engine.h"
 #include "sim/savelist.h"
@@ -208,6 +209,32 @@ TEST_F(EngineTest, TheBreakKeyEndsTheBatchAndTheStepsStayContiguous) {
   EXPECT_EQ(SimSignalField()[0], 11.0);
   EXPECT_EQ(SimElapsedText(), "1");
   EXPECT_EQ(RunSim(), 0);
+}
+
+// A full disk: the batch ends after the step whose value could not be written, the steps stay
+// contiguous, the duration is cut to the end time and no further step is granted.
+TEST_F(EngineTest, AWriteErrorEndsTheBatchAndGrantsNoFurtherSteps) {
+  Times(1000, 0.1, 0);
+  WriteLayout(1, {{1, "STEP", {}, 0}});
+  TestBlock step(1, "STEP", {2});
+  step.choose(1);
+  int status = platform::InChildWithFileSizeLimit(8192, [this] {
+    int failed = 0;
+    if (StartSimulation() != 1) return 1;
+    int batches = 0;
+    while (!SimWriteFailed() && batches < 50 && Schleife(1000, 1) == 1) ++batches;
+    if (!SimWriteFailed()) failed |= 2;
+    if (!SimRunning()) failed |= 4;
+    if (SimStep() != SimStepTotal() || SimStep() % 1000 == 0) failed |= 8;
+    if (SimTime().D.value != SimEndTime()) failed |= 16;
+    if (RunSim() != 0 || OneStep() != 0) failed |= 32;
+    bool shown = false;
+    for (const auto& b : boxes.boxes) shown = shown || b.text.find("Fehler beim Beschreiben") != std::string::npos;
+    if (!shown) failed |= 64;
+    StopSim();
+    return failed;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(EngineTest, WithNoOutputChosenNoFileIsWritten) {

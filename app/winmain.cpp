@@ -11,6 +11,7 @@
 #include "messages/errorproc.h"
 #include "app/startup.h"
 #include "documents/docman.h"
+#include "documents/makroman.h"
 #include "documents/modelman.h"
 #include "editor/bmpman.h"
 #include "editor/buttonmod.h"
@@ -119,6 +120,7 @@ void InitModules(platform::WindowHandle mainWindow) {
   INIT_FILEMAN(mainWindow);  // 3. untitled document, every directory the program's
   INIT_MODELMAN();   // 4. program directory for the block libraries
   ModelMan().hWndMain = mainWindow;
+  INIT_MAKROMAN(mainWindow);  // 5. macro directory
   INIT_DATAMOD();    // 6. empty drawing lists
   INIT_EDITMOD();    // 7. editor state
   INIT_BUTTONMOD();  // 8. tool state

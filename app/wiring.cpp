@@ -8,6 +8,7 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/makroman.h"
 #include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
@@ -130,6 +131,18 @@ void WireDocuments() {
   AppHooks app = AppHooksInUse();
   app.fileExit = [] { return FILEEXIT(App().hWndMain) == 0 ? 0 : 1; };
   SetAppHooks(app);
+}
+
+// The macro usage registries, as document management, the work files and the parameter sets ask.
+void WireMacroRegistries() {
+  auto used = [](const std::string& path) { return ISUSEDMAKRO(path) != 0; };
+  DocManHooks d = DocManHooksInUse();
+  d.isUsedMakro = used;
+  d.registerMacroUse = RegisterMacroUse;
+  d.withdrawMacroUse = WithdrawMacroUse;
+  SetDocManHooks(d);
+  WorkFileHooksInUse().isUsedMakro = used;
+  ParSetHooksInUse().isUsedMakro = used;
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -335,6 +348,7 @@ void WireModules() {
   WireTranslator();
   WireCommands();
   WireParams();
+  WireMacroRegistries();
   WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;

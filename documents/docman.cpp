@@ -1,5 +1,7 @@
 #include "documents/docman.h"
 
+#include "documents/makroman.h"
+
 #include <new>
 #include <vector>
 
@@ -278,10 +280,6 @@ bool PublishDocument(platform::WindowHandle owner, const std::string& tmp, const
   return true;
 }
 
-void SetAllSaveStates(MakroStruct* first, uint8_t state) {
-  for (MakroStruct* m = first; m; m = m->hNext) m->SaveState = state;
-}
-
 int SaveDocument(platform::WindowHandle owner, int saveAs) {
   Layout layout;
   GETLAYOUT(layout);
@@ -354,7 +352,7 @@ int SaveDocument(platform::WindowHandle owner, int saveAs) {
     if (!exists) g_hooks.registerMacroUse(layout.hMakroFirst, SAVE_REGISTERED, target);
     g_hooks.registerMacroUse(layout.hMakroFirst, SAVE_INSERTED, target);
   }
-  SetAllSaveStates(layout.hMakroFirst, SAVE_REGISTERED);
+  SetMacroUsageState(layout.hMakroFirst, SAVE_REGISTERED);
 
   const std::string directory = platform::DirectoryOf(target);
   const std::string base = BaseNameOf(target);

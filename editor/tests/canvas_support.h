@@ -61,6 +61,14 @@ inline ModelStruct* AddBlock(const char* name, int left, int top, int inputs = 1
   return m;
 }
 
+// An empty drawing and a fresh editor, for the next case of a table.
+inline void FreshDrawing() {
+  FREEMODELBMPS(L().hModelFirst);
+  FREELAYOUT(L());
+  INIT_DATAMOD();
+  INIT_EDITMOD();
+}
+
 inline PinStruct* PinOf(ModelStruct* m, uint8_t type, int nr) {
   for (PinInfo& pi : m->hModelPins)
     if (pi.hPin && pi.hPin->info.PinType == type && pi.PinNr == nr) return pi.hPin;

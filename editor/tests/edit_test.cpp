@@ -668,13 +668,14 @@ TEST_F(Editing, ALineStartedAndThenCancelledByAResetLeavesNoNode) {
   } cases[] = {
       {"a tool change", [] { EDITFUNKTIONRUECKSETZEN(1); }, false},
       {"a macro input symbol", [] { ERZEUGESYMBOLEINTRAG(1); }, true},
+      {"a save, which takes the drawing", [] {
+         Layout taken;
+         GETLAYOUT(taken);
+       }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    INIT_DATAMOD();
-    INIT_EDITMOD();
+    FreshDrawing();
     JoinedBlocks();
     const std::string before = Live();
     screen.repaintAll();

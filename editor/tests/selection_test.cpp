@@ -197,10 +197,7 @@ TEST_F(Selecting, OverlappingObjectsAreHitInTheOrderOfTheirKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    INIT_DATAMOD();
-    INIT_EDITMOD();
+    FreshDrawing();
     c.make();
     Rect16 r;
     uint8_t kind = KIND_NONE;
@@ -313,10 +310,7 @@ TEST_F(Selecting, DropsSnapToTheGridOrGoBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
-    FREEMODELBMPS(L().hModelFirst);
-    FREELAYOUT(L());
-    INIT_DATAMOD();
-    INIT_EDITMOD();
+    FreshDrawing();
     AddBlock("AND", 115, 115, 0, 0);
     AddBlock("OR", 335, 115, 0, 0);
     RecomputeLayoutFacts();

@@ -92,6 +92,16 @@ class ColumnList : public QListWidget {
   }
 };
 
+// Puts a dialog's list entries into the widget unless it shows them already.
+void ShowListItems(QListWidget* lw, const std::vector<std::string>* items) {
+  const int n = items ? static_cast<int>(items->size()) : 0;
+  bool same = lw->count() == n;
+  for (int i = 0; same && i < n; ++i) same = lw->item(i)->text().toStdString() == (*items)[static_cast<size_t>(i)];
+  if (same) return;
+  lw->clear();
+  for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
+}
+
 // The outer size of a list drawn in columns around an inside of `inside`: frame, and a vertical
 // scroll bar when the entries take more rows than the inside shows. Never a horizontal one.
 QSize ListOuterSize(QListWidget* l, QSize inside, QSize entry) {
@@ -174,14 +184,7 @@ class DescribedDialog : public QDialog {
       const DialogItem* item = ok ? model_.description().item(id) : nullptr;
       if (!item || item->columns <= 1 || !model_.itemPixelSize(id, pw, ph)) continue;
       if (!model_.listItemSize(id, iw, ih)) iw = ih = 0;
-      const std::vector<std::string>* items = model_.listItemsIfAny(id);
-      int n = items ? static_cast<int>(items->size()) : 0;
-      bool same = lw->count() == n;
-      for (int i = 0; same && i < n; ++i) same = lw->item(i)->text().toStdString() == (*items)[static_cast<size_t>(i)];
-      if (!same) {
-        lw->clear();
-        for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
-      }
+      ShowListItems(lw, model_.listItemsIfAny(id));
       QSize outer = ListOuterSize(lw, QSize(pw, ph), QSize(iw, ih));
       if (lw->size() != outer) lw->resize(outer);
       if (auto* cl = dynamic_cast<ColumnList*>(lw)) cl->placeEntries(QSize(pw, ph), QSize(iw, ih));
@@ -213,14 +216,7 @@ class DescribedDialog : public QDialog {
         int iw, ih;
         if (!dynamic_cast<ColumnList*>(lw) && model_.listItemSize(id, iw, ih) && lw->gridSize() != QSize(iw, ih))
           lw->setGridSize(QSize(iw, ih));
-        const std::vector<std::string>* items = model_.listItemsIfAny(id);
-        int n = items ? static_cast<int>(items->size()) : 0;
-        bool same = lw->count() == n;
-        for (int i = 0; same && i < n; ++i) same = lw->item(i)->text().toStdString() == (*items)[static_cast<size_t>(i)];
-        if (!same) {
-          lw->clear();
-          for (int i = 0; i < n; ++i) lw->addItem(QString::fromStdString((*items)[static_cast<size_t>(i)]));
-        }
+        ShowListItems(lw, model_.listItemsIfAny(id));
         int want = model_.listSelection(id);
         if (SelectedRow(lw) != want) {
           if (want < 0) lw->clearSelection();

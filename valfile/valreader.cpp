@@ -41,6 +41,38 @@ bool HasIdentification(const std::string& head) {
   return head.size() > n && head.compare(0, n, kIdentification) == 0 && head[n] == '\0';
 }
 
+bool ReadRotatedValues(const std::string& bytes, size_t pos, const std::vector<ReadSet*>& sets, uint64_t& trailing) {
+  if (pos > bytes.size()) return false;
+  uint64_t need = 0;
+  for (const ReadSet* s : sets)
+    need += static_cast<uint64_t>(s->header.Count) * s->components() * ComponentSize(s->header.Type);
+  uint64_t left = bytes.size() - pos;
+  if (need > left) return false;
+  trailing = left - need;
+  Cursor c(bytes, pos);
+  std::vector<uint32_t> remaining(sets.size());
+  size_t unfinished = 0;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    ReadSet& s = *sets[i];
+    remaining[i] = s.header.Count;
+    s.raw.reserve(static_cast<size_t>(s.header.Count) * s.components() * ComponentSize(s.header.Type));
+    if (remaining[i]) ++unfinished;
+  }
+  // Tuples rotate over the sets; a set whose count is exhausted is passed over.
+  while (unfinished) {
+    for (size_t i = 0; i < sets.size(); ++i) {
+      if (!remaining[i]) continue;
+      ReadSet& s = *sets[i];
+      size_t n = s.components() * ComponentSize(s.header.Type);
+      const unsigned char* p = c.take(n);
+      if (!p) return false;
+      s.raw.append(reinterpret_cast<const char*>(p), n);
+      if (--remaining[i] == 0) --unfinished;
+    }
+  }
+  return true;
+}
+
 namespace {
 int Parse(const std::string& bytes, MeasuredValueFile& out) {
   if (bytes.size() < kFirstHeaderOffset || !HasIdentification(bytes)) return kInvalid;
@@ -51,36 +83,14 @@ int Parse(const std::string& bytes, MeasuredValueFile& out) {
   try {
     out.sets.resize(count);
     Cursor c(bytes, kFirstHeaderOffset);
-    uint64_t need = 0;
     for (ReadSet& s : out.sets) {
       size_t used = ReadSetHeader(reinterpret_cast<const unsigned char*>(bytes.data()) + c.pos(),
                                   bytes.size() - c.pos(), s.header);
       if (!used || !c.take(used)) return kInvalid;
-      need += static_cast<uint64_t>(s.header.Count) * s.components() * ComponentSize(s.header.Type);
     }
-    uint64_t left = bytes.size() - c.pos();
-    if (need > left) return kInvalid;
-    out.trailingBytes = left - need;
-    std::vector<uint32_t> remaining(count);
-    size_t unfinished = 0;
-    for (size_t i = 0; i < count; ++i) {
-      ReadSet& s = out.sets[i];
-      remaining[i] = s.header.Count;
-      s.raw.reserve(static_cast<size_t>(s.header.Count) * s.components() * ComponentSize(s.header.Type));
-      if (remaining[i]) ++unfinished;
-    }
-    // Tuples rotate over the sets; a set whose count is exhausted is passed over.
-    while (unfinished) {
-      for (size_t i = 0; i < count; ++i) {
-        if (!remaining[i]) continue;
-        ReadSet& s = out.sets[i];
-        size_t n = s.components() * ComponentSize(s.header.Type);
-        const unsigned char* p = c.take(n);
-        if (!p) return kInvalid;
-        s.raw.append(reinterpret_cast<const char*>(p), n);
-        if (--remaining[i] == 0) --unfinished;
-      }
-    }
+    std::vector<ReadSet*> sets;
+    for (ReadSet& s : out.sets) sets.push_back(&s);
+    if (!ReadRotatedValues(bytes, c.pos(), sets, out.trailingBytes)) return kInvalid;
   } catch (const std::bad_alloc&) {
     return platform::SYSERR_NOT_ENOUGH_MEMORY;
   }

@@ -30,6 +30,12 @@ int ReadMeasuredValueFile(const std::string& path, MeasuredValueFile& out);
 // The same for bytes already in memory (13 when they are not a valid file).
 int ParseMeasuredValueFile(const std::string& bytes, MeasuredValueFile& out);
 
+// The value section that starts at `pos`: tuples rotating over `sets` in order, a set whose count
+// is exhausted passed over, appended to each set's raw. The whole section is checked against the
+// bytes before anything is reserved for it; false when it does not fit. The bytes after it go to
+// `trailing`. Diagram files hold their values the same way.
+bool ReadRotatedValues(const std::string& bytes, size_t pos, const std::vector<ReadSet*>& sets, uint64_t& trailing);
+
 // Whether bytes start with the identification block of measured-value files.
 bool HasIdentification(const std::string& head);
 

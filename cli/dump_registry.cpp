@@ -1,6 +1,5 @@
 // tessel-cli dump for macro usage registries (.MID): the counter as written and every layout key
 // of the usage section with its number of objects, in file order.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,15 +16,6 @@
 namespace {
 
 bool AcceptsRegistry(const std::string& path, const std::string&) { return cli::UpperExtension(path) == "MID"; }
-
-// A count as the registry writes it (decimal, not negative), else nullopt.
-std::optional<long> Count(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::nullopt;
-  long n = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (ec != std::errc() || end != text->data() + text->size() || n < 0) return std::nullopt;
-  return n;
-}
 
 struct Entry {
   std::string layout;
@@ -50,7 +40,7 @@ void DumpText(const platform::Profile& registry, std::FILE* out) {
 }
 
 std::string JsonCount(const std::optional<std::string>& text) {
-  std::optional<long> n = Count(text);
+  std::optional<int> n = RegistryCount(text);
   return n ? std::to_string(*n) : "null";
 }
 

@@ -48,14 +48,8 @@ bool DirectoryIsSafe(std::string_view dir) {
   return true;
 }
 
-// A count as the registry writes it; anything else counts as no use.
-int ParseCount(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return 0;
-  int n = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-  if (ec != std::errc() || end != text->data() + text->size() || n < 0) return 0;
-  return n;
-}
+// A value that is not a count counts as no use.
+int ParseCount(const std::optional<std::string>& text) { return RegistryCount(text).value_or(0); }
 
 // The number of distinct layout keys (a key spelled twice counts once: the first one is read).
 int LayoutKeyCount(const platform::Profile& registry) {
@@ -180,6 +174,14 @@ void WithdrawMacroUse(MakroStruct* first, uint8_t state, const std::string& layo
 
 void SetMacroUsageState(MakroStruct* first, uint8_t state) {
   for (MakroStruct* m = first; m; m = m->hNext) m->SaveState = state;
+}
+
+std::optional<int> RegistryCount(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  int n = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+  if (ec != std::errc() || end != text->data() + text->size() || n < 0) return std::nullopt;
+  return n;
 }
 
 std::optional<std::string> MakroRegistryPath(const MakroStruct& makro) {

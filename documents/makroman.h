@@ -15,6 +15,7 @@
 //   WithdrawMacroUse      one use less per macro object of a usage state, for a layout
 //   SetMacroUsageState    gives every macro object of a drawing one usage state
 //   MakroRegistryPath     the registry of a macro object, after checking its reference
+//   RegistryCount         a count of a registry line, as the registry writes it
 //
 // (REMOVEMAKROS, which drops the objects of one usage state, lives with document management.)
 //
@@ -59,3 +60,6 @@ void SetMacroUsageState(MakroStruct* first, uint8_t state);
 // use: the name not 1-8 characters, holding a '/', or "." / ".."; the directory not absolute,
 // longer than 65 characters or holding a ".." component.
 std::optional<std::string> MakroRegistryPath(const MakroStruct& makro);
+
+// The number a registry value holds: decimal digits, not negative; nullopt for anything else.
+std::optional<int> RegistryCount(const std::optional<std::string>& text);

@@ -236,6 +236,20 @@ TEST_F(MakroRegistryTest, UsageStates) {
   EXPECT_EQ(AREMAKROSINLAYOUT(first_), 0);
 }
 
+TEST(MakroRegistryCount, OnlyDecimalCountsAreCounts) {
+  struct Case {
+    std::optional<std::string> text;
+    std::optional<int> count;
+  } cases[] = {
+      {"2", 2},           {"0", 0},           {std::nullopt, std::nullopt}, {"", std::nullopt},
+      {"-1", std::nullopt}, {"2x", std::nullopt}, {"x", std::nullopt},        {"99999999999", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.value_or("(missing)"));
+    EXPECT_EQ(RegistryCount(c.text), c.count);
+  }
+}
+
 TEST(MakroManInit, TheMacroDirectoryIsTheProgramDirectory) {
   MakroMan().makroDir = "/elsewhere/";
   INIT_MAKROMAN();

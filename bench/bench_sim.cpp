@@ -156,7 +156,7 @@ double Best(int repeats, const std::function<double()>& run) {
 }
 
 void CallCosts() {
-  std::printf("ns per block call (best of 5)\n");
+  std::printf("ns per block call (best of 9)\n");
   std::printf("%8s %12s %12s %12s %10s %10s\n", "N", "bare", "blocks", "compiled", "blocks/b", "compiled/b");
   std::vector<int> sizes = {10, 100, 1000, 16000};
   // BENCH_SIM_N=1000,16000 measures only those chains.
@@ -177,11 +177,11 @@ void CallCosts() {
       return;
     }
     Prepare(c, name);
-    const int32_t steps = std::max(200, 4000000 / n);
+    const int32_t steps = std::max(400, 10000000 / n);
     if (StartSimulation() != 1) return;
     RunSteps(false, 1, 0);  // the first batch initialises the libraries
-    double blocks = Best(5, [&] { return RunSteps(false, steps, 0); });
-    double bare = Best(5, [&] { return BareLoop(steps); });
+    double blocks = Best(9, [&] { return RunSteps(false, steps, 0); });
+    double bare = Best(9, [&] { return BareLoop(steps); });
     StopSim();
     auto tb = Clock::now();
     bool built = Make(name);
@@ -189,7 +189,7 @@ void CallCosts() {
     double compiled = 0;
     if (built && StartSimulation_dll() == 1) {
       RunSteps(true, 1, 0);
-      compiled = Best(5, [&] { return RunSteps(true, steps, 0); });
+      compiled = Best(9, [&] { return RunSteps(true, steps, 0); });
       StopSim_dll();
     }
     double calls = static_cast<double>(steps) * n;

@@ -559,15 +559,14 @@ bool Build::BuildIt() {
   if (mk.kind == "program") compile.push_back("-DZX_PROGRAM");
   // A simulator module is compiled a second time without the sampling guards (IGN_ABTAST); it
   // runs that body when every sampling multiple of the run is 1, which spares a division per
-  // block and half the code of every step; its calls go through the adapters, not inlined into
-  // the text, which keeps the body small and quick to compile.
+  // block and half the code of every step.
   bool every = blmsim && !host && !makro && mk.kind == "module";
   std::vector<std::string> everyCompile = compile;
   if (every) compile.push_back("-DZX_HAVE_EVERY");
   compile.insert(compile.end(), {"-I", buildDir, "-I", includeDir, copy, "-o", buildDir + "source.o"});
   if (!Tool(compile, "the compiler refused " + platform::FileNameOf(source))) return false;
   if (every) {
-    everyCompile.insert(everyCompile.end(), {"-fno-inline", "-DZX_BODY_EVERY", "-I", buildDir, "-I", includeDir, copy,
+    everyCompile.insert(everyCompile.end(), {"-DZX_BODY_EVERY", "-I", buildDir, "-I", includeDir, copy,
                                              "-o", buildDir + "every.o"});
     if (!Tool(everyCompile, "the compiler refused " + platform::FileNameOf(source))) return false;
   }

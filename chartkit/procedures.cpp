@@ -166,8 +166,12 @@ int DIAGRAM_COPYMEASUREDVALUESET(MEASUREDVALUESET* target, const MEASUREDVALUESE
   if (!target || !source || !source->hMemValueAnchor) return 0;
   size_t size = 0;
   if (!ValueBlockSize(*source, size)) return 0;
-  unsigned char* block = new (std::nothrow) unsigned char[size ? size : 1];
-  if (!block) return 0;
+  unsigned char* block = nullptr;
+  try {
+    block = new unsigned char[size ? size : 1];
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   std::memcpy(block, source->hMemValueAnchor, size);
   std::memcpy(target, source, sizeof *target);
   target->hMemNext = nullptr;
@@ -200,10 +204,17 @@ int DIAGRAM_COMPARERANGES(DiagramRecord* d, CurveRecord* c) {
 int DIAGRAM_KNOTWITHCURVE(DiagramRecord* d, const MEASUREDVALUESET* set) {
   // The count is 8-bit: a curve beyond 255 is refused before anything is made.
   if (!d || !set || d->curveCount >= kMaxCurves) return KNOT_FAILED;
-  CurveRecord* curve = new (std::nothrow) CurveRecord{};
-  if (!curve) return KNOT_FAILED;
+  CurveRecord* curve = nullptr;
+  try {
+    curve = new CurveRecord{};
+  } catch (const std::bad_alloc&) {
+    return KNOT_FAILED;
+  }
   Graph().initCurve(curve);
-  curve->header = new (std::nothrow) MEASUREDVALUESET{};
+  try {
+    curve->header = new MEASUREDVALUESET{};
+  } catch (const std::bad_alloc&) {
+  }
   if (!curve->header || !DIAGRAM_COPYMEASUREDVALUESET(curve->header, set)) {
     Graph().release(curve);
     FreeCurve(curve);

@@ -23,8 +23,7 @@ const char kErrorCaption[] = "Fehler";
 constexpr size_t kFlushSize = 1 << 16;
 
 void Box(BlmHost* owner, const char* text) {
-  if (!owner || owner->size < offsetof(BlmHost, message_box) + sizeof owner->message_box || !owner->message_box)
-    return;
+  if (!owner || owner->size < offsetof(BlmHost, message_box) + sizeof owner->message_box || !owner->message_box) return;
   owner->message_box(owner->context, text, kErrorCaption, BLM_BOX_OK | BLM_BOX_ICON_STOP);
 }
 

@@ -31,7 +31,7 @@ extern "C" {
 #endif
 
 /* 1 when the whole file was written; 0 otherwise. */
-CHARTFILE_EXPORT int SAVEDIAGRAM(BlmHost *window, DiagramRecord *diagram);
+CHARTFILE_EXPORT int SAVEDIAGRAM(BlmHost* window, DiagramRecord* diagram);
 
 #ifdef __cplusplus
 }

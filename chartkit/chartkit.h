@@ -46,46 +46,46 @@ typedef struct DiagramRect {
 /* Result codes of DIAGRAM_KNOTWITHCURVE. */
 enum { KNOT_FAILED = 0, KNOT_IDENTICAL = 1, KNOT_NO_FIGURE = 2, KNOT_ATTACHED = 3 };
 
-CHARTKIT_EXPORT int DIAGRAM_INIT(DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_HEADERCOPY(DiagramRecord *target, const DiagramRecord *source);
-CHARTKIT_EXPORT int DIAGRAM_KNOTWITHCURVE(DiagramRecord *diagram, const MEASUREDVALUESET *set);
-CHARTKIT_EXPORT int DIAGRAM_COPYMEASUREDVALUESET(MEASUREDVALUESET *target, const MEASUREDVALUESET *source);
-CHARTKIT_EXPORT int DIAGRAM_SETRANGES(DiagramRecord *diagram, CurveRecord *curve);
-CHARTKIT_EXPORT int DIAGRAM_COMPARERANGES(DiagramRecord *diagram, CurveRecord *curve);
-CHARTKIT_EXPORT int DIAGRAM_DESTROY(DiagramRecord *diagram);
-CHARTKIT_EXPORT CurveRecord *DIAGRAM_GETACTIVECURVES(DiagramRecord *diagram, int restart);
-CHARTKIT_EXPORT int DIAGRAM_EXISTCURVE(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint32_t DIAGRAM_GETPOSSIBLEFIGURES(const DiagramRecord *diagram, int restart);
-CHARTKIT_EXPORT int DIAGRAM_SETPRESENTATIONRANGE(DiagramRecord *diagram, DiagramRect rect);
-CHARTKIT_EXPORT DiagramRect DIAGRAM_GETPRESENTATIONRANGE(const DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_COMPUTATETHESCALE(DiagramRecord *diagram);
+CHARTKIT_EXPORT int DIAGRAM_INIT(DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_HEADERCOPY(DiagramRecord* target, const DiagramRecord* source);
+CHARTKIT_EXPORT int DIAGRAM_KNOTWITHCURVE(DiagramRecord* diagram, const MEASUREDVALUESET* set);
+CHARTKIT_EXPORT int DIAGRAM_COPYMEASUREDVALUESET(MEASUREDVALUESET* target, const MEASUREDVALUESET* source);
+CHARTKIT_EXPORT int DIAGRAM_SETRANGES(DiagramRecord* diagram, CurveRecord* curve);
+CHARTKIT_EXPORT int DIAGRAM_COMPARERANGES(DiagramRecord* diagram, CurveRecord* curve);
+CHARTKIT_EXPORT int DIAGRAM_DESTROY(DiagramRecord* diagram);
+CHARTKIT_EXPORT CurveRecord* DIAGRAM_GETACTIVECURVES(DiagramRecord* diagram, int restart);
+CHARTKIT_EXPORT int DIAGRAM_EXISTCURVE(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint32_t DIAGRAM_GETPOSSIBLEFIGURES(const DiagramRecord* diagram, int restart);
+CHARTKIT_EXPORT int DIAGRAM_SETPRESENTATIONRANGE(DiagramRecord* diagram, DiagramRect rect);
+CHARTKIT_EXPORT DiagramRect DIAGRAM_GETPRESENTATIONRANGE(const DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_COMPUTATETHESCALE(DiagramRecord* diagram);
 
-CHARTKIT_EXPORT uint16_t DIAGRAM_ISVISIBLE(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETVISIBLEFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETSCALEFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETSCALEFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint32_t DIAGRAM_GETFIGUREFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint32_t DIAGRAM_SETFIGUREFLAG(DiagramRecord *diagram, uint32_t value);
-CHARTKIT_EXPORT uint8_t DIAGRAM_GETGRIDFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint8_t DIAGRAM_SETGRIDFLAG(DiagramRecord *diagram, uint8_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETORIGINFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETORIGINFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETGENERALVIEWFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETGENERALVIEWFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETMOVEAXISFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETMOVEAXISFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETLEGENDFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETLEGENDFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETPAILFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETPAILFLAG(DiagramRecord *diagram, uint16_t value);
-CHARTKIT_EXPORT uint16_t DIAGRAM_GETSCROLLBARFLAG(const DiagramRecord *diagram);
-CHARTKIT_EXPORT uint16_t DIAGRAM_SETSCROLLBARFLAG(DiagramRecord *diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_ISVISIBLE(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETVISIBLEFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETSCALEFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETSCALEFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint32_t DIAGRAM_GETFIGUREFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint32_t DIAGRAM_SETFIGUREFLAG(DiagramRecord* diagram, uint32_t value);
+CHARTKIT_EXPORT uint8_t DIAGRAM_GETGRIDFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint8_t DIAGRAM_SETGRIDFLAG(DiagramRecord* diagram, uint8_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETORIGINFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETORIGINFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETGENERALVIEWFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETGENERALVIEWFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETMOVEAXISFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETMOVEAXISFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETLEGENDFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETLEGENDFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETPAILFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETPAILFLAG(DiagramRecord* diagram, uint16_t value);
+CHARTKIT_EXPORT uint16_t DIAGRAM_GETSCROLLBARFLAG(const DiagramRecord* diagram);
+CHARTKIT_EXPORT uint16_t DIAGRAM_SETSCROLLBARFLAG(DiagramRecord* diagram, uint16_t value);
 
-CHARTKIT_EXPORT int DIAGRAM_FIGUREFLAGCHANGED(const DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_ORIGINFLAGCHANGED(const DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_GRIDFLAGCHANGED(const DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_MOVEAXISFLAGCHANGED(const DiagramRecord *diagram);
-CHARTKIT_EXPORT int DIAGRAM_PUTDIAGRAMFLAGS(DiagramRecord *diagram);
+CHARTKIT_EXPORT int DIAGRAM_FIGUREFLAGCHANGED(const DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_ORIGINFLAGCHANGED(const DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_GRIDFLAGCHANGED(const DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_MOVEAXISFLAGCHANGED(const DiagramRecord* diagram);
+CHARTKIT_EXPORT int DIAGRAM_PUTDIAGRAMFLAGS(DiagramRecord* diagram);
 
 #ifdef __cplusplus
 }

@@ -30,7 +30,7 @@ extern "C" {
 
 typedef struct DiagramFlags {
   uint16_t visible;
-  uint16_t scale; /* the scaling must be recomputed */
+  uint16_t scale;  /* the scaling must be recomputed */
   uint32_t figure; /* the chosen diagram type, one bit; 0 none */
   uint8_t grid;
   uint16_t origin; /* the axes include the value 0 (1 on logarithmic axes) */
@@ -51,10 +51,10 @@ typedef struct DiagramHeaderGroup {
 /* A curve: the library's own copy of a measured-value set and Graph's display attributes. The
  * rest of the record belongs to Graph (graph). */
 typedef struct CurveRecord {
-  MEASUREDVALUESET *header; /* own copy, with its own value block */
+  MEASUREDVALUESET* header; /* own copy, with its own value block */
   unsigned char attributes[48];
-  struct CurveRecord *next;
-  void *graph;
+  struct CurveRecord* next;
+  void* graph;
 } CurveRecord;
 
 typedef struct DiagramRecord {
@@ -73,10 +73,10 @@ typedef struct DiagramRecord {
   int16_t xOrigin, yOrigin; /* pixel position of the value 0 */
   long double xBase, yBase, xStep, yStep, xLabelStep, yLabelStep;
   /* Not part of the stored record. */
-  void *axisWindow;
-  CurveRecord *firstCurve;
-  void *openFile;     /* set while a save writes the file */
-  char fileName[13];  /* the diagram file's name, without a directory */
+  void* axisWindow;
+  CurveRecord* firstCurve;
+  void* openFile;      /* set while a save writes the file */
+  char fileName[13];   /* the diagram file's name, without a directory */
   char directory[256]; /* its directory, without a trailing '/'; empty: the current one */
 } DiagramRecord;
 

@@ -45,8 +45,8 @@ GraphHooks WithDefaults(GraphHooks h) {
   if (!h.componentSize) h.componentSize = [](uint8_t type) { return valfile::ComponentSize(type); };
   if (!h.component)
     h.component = [](const void* block, uint32_t n, uint8_t type) {
-      return valfile::DecodeComponent(type, static_cast<const unsigned char*>(block) +
-                                                static_cast<size_t>(n) * valfile::ComponentSize(type));
+      return valfile::DecodeComponent(
+          type, static_cast<const unsigned char*>(block) + static_cast<size_t>(n) * valfile::ComponentSize(type));
     };
   if (!h.transform) h.transform = [](long double) { return std::numeric_limits<long double>::quiet_NaN(); };
   return h;

@@ -213,8 +213,7 @@ int DIAGRAM_KNOTWITHCURVE(DiagramRecord* d, const MEASUREDVALUESET* set) {
   Graph().initCurve(curve);
   try {
     curve->header = new MEASUREDVALUESET{};
-  } catch (const std::bad_alloc&) {
-  }
+  } catch (const std::bad_alloc&) {}
   if (!curve->header || !DIAGRAM_COPYMEASUREDVALUESET(curve->header, set)) {
     Graph().release(curve);
     FreeCurve(curve);
@@ -249,10 +248,8 @@ int DIAGRAM_KNOTWITHCURVE(DiagramRecord* d, const MEASUREDVALUESET* set) {
   }
   DIAGRAM_SETFIGUREFLAG(d, figure);
   DIAGRAM_SETVISIBLEFLAG(d, figure != 0 ? 1 : 0);
-  if (d->curveCount == 1)
-    DIAGRAM_SETRANGES(d, curve);
-  else
-    DIAGRAM_COMPARERANGES(d, curve);
+  if (d->curveCount == 1) DIAGRAM_SETRANGES(d, curve);
+  else DIAGRAM_COMPARERANGES(d, curve);
   if (!d->flags.scale) d->flags.scale = 1;
   return KNOT_ATTACHED;
 }
@@ -346,9 +343,7 @@ uint16_t DIAGRAM_SETSCROLLBARFLAG(DiagramRecord* d, uint16_t v) { return d ? Swa
 int DIAGRAM_FIGUREFLAGCHANGED(const DiagramRecord* d) { return d && d->flags.figure != d->appliedFlags.figure; }
 int DIAGRAM_ORIGINFLAGCHANGED(const DiagramRecord* d) { return d && d->flags.origin != d->appliedFlags.origin; }
 int DIAGRAM_GRIDFLAGCHANGED(const DiagramRecord* d) { return d && d->flags.grid != d->appliedFlags.grid; }
-int DIAGRAM_MOVEAXISFLAGCHANGED(const DiagramRecord* d) {
-  return d && d->flags.moveAxis != d->appliedFlags.moveAxis;
-}
+int DIAGRAM_MOVEAXISFLAGCHANGED(const DiagramRecord* d) { return d && d->flags.moveAxis != d->appliedFlags.moveAxis; }
 
 int DIAGRAM_PUTDIAGRAMFLAGS(DiagramRecord* d) {
   if (!d) return 0;

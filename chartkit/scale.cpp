@@ -195,10 +195,8 @@ extern "C" int DIAGRAM_COMPUTATETHESCALE(DiagramRecord* d) {
       x.high = y.high = m;
       y.factor = (ph - 35) / (2 * m);
       x.factor = (pw - 70) / (2 * m);
-      if (ph > pw)
-        y.factor = x.factor;
-      else
-        x.factor = y.factor;
+      if (ph > pw) y.factor = x.factor;
+      else x.factor = y.factor;
       if (!UsableFactor(x.factor)) return 0;
       xOrigin = px + Trunc(pw / 2);
       yOrigin = py + Trunc(ph / 2);

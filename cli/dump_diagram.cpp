@@ -12,7 +12,9 @@
 
 namespace {
 
-bool AcceptsDiagramFile(const std::string&, const std::string& head) { return chartfile::HasDiagramIdentification(head); }
+bool AcceptsDiagramFile(const std::string&, const std::string& head) {
+  return chartfile::HasDiagramIdentification(head);
+}
 
 // A fixed text field, never read past its size.
 std::string Text(const char* field, size_t size) { return cli::JsonString(std::string(field, strnlen(field, size))); }
@@ -32,7 +34,9 @@ std::string N(long double v) { return cli::ExactNumber(v); }
 std::string J(long double v) { return cli::JsonNumber(v); }
 
 void FlagsText(std::FILE* out, const char* what, const DiagramFlags& f) {
-  std::fprintf(out, "%s: visible %u  scale %u  figure %u  grid %u  origin %u  general view %u  move axis %u  legend %u  pail %u  scroll bar %u\n",
+  std::fprintf(out,
+               "%s: visible %u  scale %u  figure %u  grid %u  origin %u  general view %u  move axis %u  legend %u  "
+               "pail %u  scroll bar %u\n",
                what, f.visible, f.scale, f.figure, f.grid, f.origin, f.generalView, f.moveAxis, f.legend, f.pail,
                f.scrollBar);
 }
@@ -103,11 +107,10 @@ void DumpJson(const chartfile::DiagramFile& f, std::FILE* out) {
                TEXT(d.title).c_str(), d.curveCount, group(d.group1).c_str(), group(d.group2).c_str(),
                Hex(d.hostData, sizeof d.hostData).c_str(), FlagsJson(d.flags).c_str(),
                FlagsJson(d.appliedFlags).c_str(), J(d.xMin).c_str(), J(d.xMax).c_str(), J(d.yMin).c_str(),
-               J(d.yMax).c_str(), d.left, d.top, d.width, d.height, d.widthPercent, d.heightPercent,
-               J(d.xLow).c_str(), J(d.xHigh).c_str(), J(d.xFactor).c_str(), J(d.yFactor).c_str(), J(d.yLow).c_str(),
-               J(d.yHigh).c_str(), d.xOrigin, d.yOrigin, J(d.xBase).c_str(), J(d.yBase).c_str(), J(d.xStep).c_str(),
-               J(d.yStep).c_str(), J(d.xLabelStep).c_str(), J(d.yLabelStep).c_str(),
-               static_cast<unsigned long long>(f.trailingBytes));
+               J(d.yMax).c_str(), d.left, d.top, d.width, d.height, d.widthPercent, d.heightPercent, J(d.xLow).c_str(),
+               J(d.xHigh).c_str(), J(d.xFactor).c_str(), J(d.yFactor).c_str(), J(d.yLow).c_str(), J(d.yHigh).c_str(),
+               d.xOrigin, d.yOrigin, J(d.xBase).c_str(), J(d.yBase).c_str(), J(d.xStep).c_str(), J(d.yStep).c_str(),
+               J(d.xLabelStep).c_str(), J(d.yLabelStep).c_str(), static_cast<unsigned long long>(f.trailingBytes));
   for (size_t i = 0; i < f.curves.size(); ++i) {
     const valfile::ReadSet& set = f.curves[i].set;
     const MEASUREDVALUESET& s = set.header;

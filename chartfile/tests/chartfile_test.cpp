@@ -94,10 +94,8 @@ class ChartfileTest : public ::testing::Test {
     auto* c = new CurveRecord{};
     c->header = s;
     std::memset(c->attributes, mark, sizeof c->attributes);
-    if (curves_.empty())
-      d_.firstCurve = c;
-    else
-      curves_.back()->next = c;
+    if (curves_.empty()) d_.firstCurve = c;
+    else curves_.back()->next = c;
     curves_.push_back(c);
     ++d_.curveCount;
   }

@@ -35,8 +35,8 @@ class ProceduresTest : public ::testing::Test {
   }
 
   // A set of pairs of 16-bit values 0, 1, 2, ... plus `first`, with the given figures and ranges.
-  MEASUREDVALUESET& Set(uint32_t id, uint32_t figures, uint32_t count = 3, int16_t first = 0,
-                        long double xmin = 0, long double xmax = 1, long double ymin = 0, long double ymax = 1) {
+  MEASUREDVALUESET& Set(uint32_t id, uint32_t figures, uint32_t count = 3, int16_t first = 0, long double xmin = 0,
+                        long double xmax = 1, long double ymin = 0, long double ymax = 1) {
     MEASUREDVALUESET s{};
     s.Id = id;
     s.Figure = figures;
@@ -84,7 +84,7 @@ TEST_F(ProceduresTest, TheFirstCurveChoosesTheFirstFigureOfItsSetInTheOfferedOrd
   struct C {
     uint32_t figures, chosen;
   };
-  const std::vector<C> cases = {{0xFFFF, 1},        {1024 | 2, 1024}, {4 | 2, 2},         {2048 | 8, 2048},
+  const std::vector<C> cases = {{0xFFFF, 1},        {1024 | 2, 1024},   {4 | 2, 2},  {2048 | 8, 2048},
                                 {32768 | 512, 512}, {16384 | 128, 128}, {0x10000, 0}};
   uint32_t id = 1;
   for (const C& c : cases) {
@@ -162,7 +162,8 @@ TEST_F(ProceduresTest, AMemoryShortageAtAnyAllocationFailsAndLeavesTheDiagramAsI
 }
 
 TEST_F(ProceduresTest, TheCountIs8BitSoThe256thCurveIsRefused) {
-  for (int i = 0; i < 255; ++i) ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(2, 1, 1, static_cast<int16_t>(2 * i))), KNOT_ATTACHED);
+  for (int i = 0; i < 255; ++i)
+    ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(2, 1, 1, static_cast<int16_t>(2 * i))), KNOT_ATTACHED);
   EXPECT_EQ(DIAGRAM_EXISTCURVE(&d), 255);
   EXPECT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(2, 1, 1, 9999)), KNOT_FAILED);
   EXPECT_EQ(DIAGRAM_EXISTCURVE(&d), 255);
@@ -189,7 +190,8 @@ TEST_F(ProceduresTest, ACopiedSetHasItsOwnValuesAndNoLinks) {
 TEST_F(ProceduresTest, DestroyReleasesEveryCurveAndNoCursorOutlivesThem) {
   EXPECT_EQ(DIAGRAM_DESTROY(&d), 0);
   EXPECT_EQ(DIAGRAM_DESTROY(nullptr), 0);
-  for (uint32_t id : {1u, 3u, 4u}) ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(id, 1, 2, static_cast<int16_t>(id * 10))), KNOT_ATTACHED);
+  for (uint32_t id : {1u, 3u, 4u})
+    ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(id, 1, 2, static_cast<int16_t>(id * 10))), KNOT_ATTACHED);
   CurveRecord* first = DIAGRAM_GETACTIVECURVES(&d, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->header->Id, 1u);
@@ -205,9 +207,11 @@ TEST_F(ProceduresTest, DestroyReleasesEveryCurveAndNoCursorOutlivesThem) {
 }
 
 TEST_F(ProceduresTest, ActiveCurvesAreEnumeratedInListOrder) {
-  for (uint32_t id : {1u, 2u, 3u, 5u}) ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(id, 1, 2, static_cast<int16_t>(id * 10))), KNOT_ATTACHED);
+  for (uint32_t id : {1u, 2u, 3u, 5u})
+    ASSERT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(id, 1, 2, static_cast<int16_t>(id * 10))), KNOT_ATTACHED);
   std::vector<uint32_t> ids;
-  for (CurveRecord* c = DIAGRAM_GETACTIVECURVES(&d, 1); c; c = DIAGRAM_GETACTIVECURVES(&d, 0)) ids.push_back(c->header->Id);
+  for (CurveRecord* c = DIAGRAM_GETACTIVECURVES(&d, 1); c; c = DIAGRAM_GETACTIVECURVES(&d, 0))
+    ids.push_back(c->header->Id);
   EXPECT_EQ(ids, (std::vector<uint32_t>{1, 3, 5}));
   DiagramRecord none;
   DIAGRAM_INIT(&none);
@@ -238,16 +242,25 @@ TEST_F(ProceduresTest, EachFlagSetterReturnsThePreviousValueAndTouchesNothingEls
     uint32_t initial, value;
   };
   const std::vector<F> cases = {
-      {"visible", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETVISIBLEFLAG(r, uint16_t(v)); }, DIAGRAM_ISVISIBLE, 0, 1},
-      {"scale", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETSCALEFLAG(r, uint16_t(v)); }, DIAGRAM_GETSCALEFLAG, 1, 0},
+      {"visible", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETVISIBLEFLAG(r, uint16_t(v)); },
+       DIAGRAM_ISVISIBLE, 0, 1},
+      {"scale", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETSCALEFLAG(r, uint16_t(v)); }, DIAGRAM_GETSCALEFLAG,
+       1, 0},
       {"figure", DIAGRAM_SETFIGUREFLAG, DIAGRAM_GETFIGUREFLAG, 0, 0x80000000u},
-      {"grid", [](DiagramRecord* r, uint32_t v) { return uint32_t(DIAGRAM_SETGRIDFLAG(r, uint8_t(v))); }, [](const DiagramRecord* r) { return uint32_t(DIAGRAM_GETGRIDFLAG(r)); }, 0, 0xFF},
-      {"origin", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETORIGINFLAG(r, uint16_t(v)); }, DIAGRAM_GETORIGINFLAG, 1, 0},
-      {"general view", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETGENERALVIEWFLAG(r, uint16_t(v)); }, DIAGRAM_GETGENERALVIEWFLAG, 1, 0},
-      {"move axis", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETMOVEAXISFLAG(r, uint16_t(v)); }, DIAGRAM_GETMOVEAXISFLAG, 1, 0},
-      {"legend", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETLEGENDFLAG(r, uint16_t(v)); }, DIAGRAM_GETLEGENDFLAG, 0, 0xFFFF},
-      {"pail", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETPAILFLAG(r, uint16_t(v)); }, DIAGRAM_GETPAILFLAG, 0, 2},
-      {"scroll bar", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETSCROLLBARFLAG(r, uint16_t(v)); }, DIAGRAM_GETSCROLLBARFLAG, 0, 1},
+      {"grid", [](DiagramRecord* r, uint32_t v) { return uint32_t(DIAGRAM_SETGRIDFLAG(r, uint8_t(v))); },
+       [](const DiagramRecord* r) { return uint32_t(DIAGRAM_GETGRIDFLAG(r)); }, 0, 0xFF},
+      {"origin", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETORIGINFLAG(r, uint16_t(v)); },
+       DIAGRAM_GETORIGINFLAG, 1, 0},
+      {"general view", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETGENERALVIEWFLAG(r, uint16_t(v)); },
+       DIAGRAM_GETGENERALVIEWFLAG, 1, 0},
+      {"move axis", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETMOVEAXISFLAG(r, uint16_t(v)); },
+       DIAGRAM_GETMOVEAXISFLAG, 1, 0},
+      {"legend", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETLEGENDFLAG(r, uint16_t(v)); },
+       DIAGRAM_GETLEGENDFLAG, 0, 0xFFFF},
+      {"pail", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETPAILFLAG(r, uint16_t(v)); }, DIAGRAM_GETPAILFLAG, 0,
+       2},
+      {"scroll bar", [](DiagramRecord* r, uint32_t v) { return DIAGRAM_SETSCROLLBARFLAG(r, uint16_t(v)); },
+       DIAGRAM_GETSCROLLBARFLAG, 0, 1},
   };
   for (const F& f : cases) {
     SCOPED_TRACE(f.name);
@@ -290,7 +303,8 @@ TEST_F(ProceduresTest, ChangedFlagsCompareWithTheLastAppliedOnesUntilTheyArePut)
     EXPECT_EQ(chartkit::RepaintErases(r), c.figure + c.origin + c.grid + c.moveAxis > 0);
     EXPECT_EQ(DIAGRAM_PUTDIAGRAMFLAGS(&r), 1);
     EXPECT_EQ(DIAGRAM_FIGUREFLAGCHANGED(&r) + DIAGRAM_ORIGINFLAGCHANGED(&r) + DIAGRAM_GRIDFLAGCHANGED(&r) +
-                  DIAGRAM_MOVEAXISFLAGCHANGED(&r), 0);
+                  DIAGRAM_MOVEAXISFLAGCHANGED(&r),
+              0);
     EXPECT_FALSE(chartkit::RepaintErases(r));
     r.flags.generalView = 1;
     EXPECT_TRUE(chartkit::RepaintErases(r));
@@ -303,9 +317,12 @@ TEST_F(ProceduresTest, ThePresentationRectangleKeepsItsPercentagesAsTheSystemCom
     int16_t width, height, widthPercent, heightPercent;
   };
   const std::vector<C> cases = {
-      {{0, 0, 1000, 600}, 1000, 600, 100, 100},   {{10, 20, 310, 320}, 300, 300, 30, 50},
-      {{0, 0, 999, 599}, 999, 599, 99, 99},       {{0, 0, 5, 5}, 5, 5, 0, 0},
-      {{0, 0, 9, 6}, 9, 6, 0, 1},                 {{300, 200, 0, 0}, -300, -200, -30, -33},
+      {{0, 0, 1000, 600}, 1000, 600, 100, 100},
+      {{10, 20, 310, 320}, 300, 300, 30, 50},
+      {{0, 0, 999, 599}, 999, 599, 99, 99},
+      {{0, 0, 5, 5}, 5, 5, 0, 0},
+      {{0, 0, 9, 6}, 9, 6, 0, 1},
+      {{300, 200, 0, 0}, -300, -200, -30, -33},
       {{-30000, 0, 30000, 0}, 32767, 0, 3276, 0},
   };
   for (const C& c : cases) {

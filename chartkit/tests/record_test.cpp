@@ -24,12 +24,12 @@ TEST(DiagramRecordTest, AnInitialisedDiagramIsStoredAsTheseBytes) {
   std::memset(&d, 0x5A, sizeof d);
   ASSERT_EQ(DIAGRAM_INIT(&d), 1);
   Bytes want;
-  want.zeros(33).u8(0);                      // title, curve count
-  want.zeros(2 * 37).zeros(126);             // header groups, host data
-  want.defaultFlags().defaultFlags();        // current and applied flags
-  want.zeros(40);                            // ranges
-  want.zeros(8).u16(100).u16(100);           // rectangle, percentages
-  want.zeros(60).zeros(4).zeros(60);         // scaling, origins, grid
+  want.zeros(33).u8(0);                // title, curve count
+  want.zeros(2 * 37).zeros(126);       // header groups, host data
+  want.defaultFlags().defaultFlags();  // current and applied flags
+  want.zeros(40);                      // ranges
+  want.zeros(8).u16(100).u16(100);     // rectangle, percentages
+  want.zeros(60).zeros(4).zeros(60);   // scaling, origins, grid
   ASSERT_EQ(want.b.size(), 452u);
   EXPECT_EQ(chartkit::EncodeDiagramRecord(d), want.b);
   EXPECT_EQ(d.firstCurve, nullptr);
@@ -46,10 +46,10 @@ TEST(DiagramRecordTest, EveryFieldHasItsOffsetAndTextsKeepTheirBytesAfterTheNul)
   for (int i = 0; i < 126; ++i) b.u8(i);
   b.u16(1).u16(0).i32(2048).u8(1).u16(0).u16(0).u16(1).u16(1).u16(1).u16(1);
   b.u16(0).u16(1).i32(4).u8(0).u16(1).u16(1).u16(0).u16(0).u16(0).u16(0);
-  b.real(0xC000000000000000ull, 0x3FFF);   // x min 1.5
-  b.real(0x8000000000000000ull, 0x4002);   // x max 8
-  b.real(0x8000000000000000ull, 0xBFFF);   // y min -1
-  b.real(0xA000000000000000ull, 0x4001);   // y max 5
+  b.real(0xC000000000000000ull, 0x3FFF);  // x min 1.5
+  b.real(0x8000000000000000ull, 0x4002);  // x max 8
+  b.real(0x8000000000000000ull, 0xBFFF);  // y min -1
+  b.real(0xA000000000000000ull, 0x4001);  // y max 5
   b.u16(10).u16(20).u16(600).u16(static_cast<uint16_t>(-400)).u16(60).u16(66);
   for (unsigned e = 0; e < 6; ++e) b.real(0x8000000000000000ull, 0x3FFF + e);  // 1, 2, 4, ... 32
   b.u16(static_cast<uint16_t>(-7)).u16(300);

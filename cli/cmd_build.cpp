@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/cmd_translate.h"
+#include "cli/options.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "translator/buildctl.h"
@@ -24,12 +25,10 @@ const Variant kVariants[] = {
 };
 
 int Build(const cli::Invocation& inv) {
-  std::vector<std::string> plain;
-  for (const std::string& a : inv.args) {
-    if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, kUsage);
-    plain.push_back(a);
-  }
-  if (plain.size() != 2) return cli::UsageError(inv, "a file and a variant are needed", kUsage);
+  cli::Options o(inv, kUsage);
+  if (int exit = o.parse()) return exit;
+  const std::vector<std::string>& plain = o.fileArgs();
+  if (plain.size() != 2) return o.error("a file and a variant are needed");
   int id = 0;
   for (const Variant& v : kVariants)
     if (plain[1] == v.name) id = v.id;

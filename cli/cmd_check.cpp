@@ -8,6 +8,7 @@
 
 #include "messages/errorproc.h"
 #include "cli/cli.h"
+#include "cli/options.h"
 #include "cli/drawing.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
@@ -85,13 +86,10 @@ void PrintResult(std::FILE* out, const std::string& path, const TranslatorState&
 }
 
 int Check(const cli::Invocation& inv) {
-  std::string path;
-  for (const std::string& a : inv.args) {
-    if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, kUsage);
-    if (!path.empty()) return cli::UsageError(inv, "more than one file", kUsage);
-    path = a;
-  }
-  if (path.empty()) return cli::UsageError(inv, "no file given", kUsage);
+  cli::Options o(inv, kUsage);
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  const std::string path = o.file(0);
 
   // Opening a document: signature, READLAYOUT, CREATECHAINLAYOUT, READMODELBMPS, SETLAYOUT.
   Layout loaded;

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/numbers.h"
+#include "cli/options.h"
 #include "messages/errorproc.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -64,22 +65,13 @@ std::string Csv(const valfile::MeasuredValueFile& f) {
 }
 
 int Export(const cli::Invocation& inv) {
-  std::string input, output;
-  for (size_t i = 0; i < inv.args.size(); ++i) {
-    const std::string& a = inv.args[i];
-    if (a == "-o") {
-      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, "-o needs a file", kUsage);
-      output = inv.args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return cli::UsageError(inv, "unknown option " + a, kUsage);
-    } else if (input.empty()) {
-      input = a;
-    } else {
-      return cli::UsageError(inv, "more than one file given", kUsage);
-    }
-  }
-  if (input.empty()) return cli::UsageError(inv, "no file given", kUsage);
-  if (output.empty()) return cli::UsageError(inv, "no output file given (-o OUT.csv)", kUsage);
+  cli::Options o(inv, kUsage);
+  o.value("-o", "a file");
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  if (!o.has("-o")) return o.error("no output file given (-o OUT.csv)");
+  const std::string input = o.file(0);
+  const std::string output = o.get("-o");
 
   valfile::MeasuredValueFile f;
   if (int rc = valfile::ReadMeasuredValueFile(input, f)) {

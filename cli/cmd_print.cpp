@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "cli/options.h"
 #include "documents/print.h"
 #include "messages/errorproc.h"
 #include "platform/files.h"
@@ -22,34 +23,23 @@ bool ParseMargins(const std::string& v, double& left, double& top) {
 }
 
 int PrintCommand(const cli::Invocation& inv) {
-  std::string in, out;
+  cli::Options o(inv, kUsage);
+  o.value("-o", "a file").value("--area").value("--margins");
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  if (!o.has("-o")) return o.error("no output file given (-o OUT.pdf)");
+  const std::string in = o.file(0), out = o.get("-o");
   int choice = AREA_DRAWN;
-  double left = PrintMod().marginLeftMm, top = PrintMod().marginTopMm;
-  for (size_t i = 0; i < inv.args.size(); ++i) {
-    const std::string& a = inv.args[i];
-    if (a == "-o" || a == "--area" || a == "--margins") {
-      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, a + " needs a value", kUsage);
-      const std::string& v = inv.args[++i];
-      if (a == "-o") {
-        out = v;
-      } else if (a == "--area") {
-        if (v == "selected") choice = AREA_SELECTED;
-        else if (v == "drawn") choice = AREA_DRAWN;
-        else if (v == "all") choice = AREA_ALL;
-        else return cli::UsageError(inv, "--area is selected, drawn or all", kUsage);
-      } else if (!ParseMargins(v, left, top)) {
-        return cli::UsageError(inv, "--margins are two numbers of millimetres from 0 to 99: L,T", kUsage);
-      }
-    } else if (!a.empty() && a[0] == '-') {
-      return cli::UsageError(inv, "unknown option " + a, kUsage);
-    } else if (in.empty()) {
-      in = a;
-    } else {
-      return cli::UsageError(inv, "more than one file", kUsage);
-    }
+  if (o.has("--area")) {
+    const std::string v = o.get("--area");
+    if (v == "selected") choice = AREA_SELECTED;
+    else if (v == "drawn") choice = AREA_DRAWN;
+    else if (v == "all") choice = AREA_ALL;
+    else return o.error("--area is selected, drawn or all");
   }
-  if (in.empty()) return cli::UsageError(inv, "no file given", kUsage);
-  if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT.pdf)", kUsage);
+  double left = PrintMod().marginLeftMm, top = PrintMod().marginTopMm;
+  if (o.has("--margins") && !ParseMargins(o.get("--margins"), left, top))
+    return o.error("--margins are two numbers of millimetres from 0 to 99: L,T");
   if (platform::SameFile(in, out)) {
     ERRORPROC(nullptr, MSG_FILE_EXISTS, kBoxStyle, out.c_str());
     return cli::EXIT_REFUSED;

@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "cli/options.h"
 #include "documents/print.h"
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
@@ -38,37 +39,21 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 int RenderCommand(const cli::Invocation& inv) {
-  std::string in, out;
-  bool grid = false, ids = false, overview = false, drawnOnly = false;
-  int width = 1199, height = 803;  // the overview at half the surface's height
-  for (size_t i = 0; i < inv.args.size(); ++i) {
-    const std::string& a = inv.args[i];
-    if (a == "--area") {
-      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, "--area needs drawn or all", kUsage);
-      const std::string& v = inv.args[++i];
-      if (v != "drawn" && v != "all") return cli::UsageError(inv, "--area is drawn or all", kUsage);
-      drawnOnly = v == "drawn";
-    } else if (a == "-o" || a == "--size") {
-      if (i + 1 >= inv.args.size()) return cli::UsageError(inv, a + " needs a value", kUsage);
-      const std::string& v = inv.args[++i];
-      if (a == "-o") out = v;
-      else if (!ParseSize(v, width, height)) return cli::UsageError(inv, "size must be WxH", kUsage);
-    } else if (a == "--grid") {
-      grid = true;
-    } else if (a == "--ids") {
-      ids = true;
-    } else if (a == "--overview") {
-      overview = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return cli::UsageError(inv, "unknown option " + a, kUsage);
-    } else if (in.empty()) {
-      in = a;
-    } else {
-      return cli::UsageError(inv, "more than one file", kUsage);
-    }
+  cli::Options o(inv, kUsage);
+  o.value("-o", "a file").value("--area", "drawn or all").value("--size").flag("--grid").flag("--ids").flag("--overview");
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  if (!o.has("-o")) return o.error("no output file given (-o OUT.png)");
+  const std::string in = o.file(0), out = o.get("-o");
+  const bool grid = o.has("--grid"), ids = o.has("--ids"), overview = o.has("--overview");
+  bool drawnOnly = false;
+  if (o.has("--area")) {
+    const std::string v = o.get("--area");
+    if (v != "drawn" && v != "all") return o.error("--area is drawn or all");
+    drawnOnly = v == "drawn";
   }
-  if (in.empty()) return cli::UsageError(inv, "no file given", kUsage);
-  if (out.empty()) return cli::UsageError(inv, "no output file given (-o OUT.png)", kUsage);
+  int width = 1199, height = 803;  // the overview at half the surface's height
+  if (o.has("--size") && !ParseSize(o.get("--size"), width, height)) return o.error("size must be WxH");
   // The picture would replace the drawing it was made from.
   if (platform::SameFile(in, out)) {
     ERRORPROC(nullptr, MSG_FILE_EXISTS, kBoxStyle, out.c_str());

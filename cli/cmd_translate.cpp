@@ -7,6 +7,7 @@
 
 #include "messages/errorproc.h"
 #include "cli/drawing.h"
+#include "cli/options.h"
 #include "editor/datamod.h"
 #include "editor/layfile.h"
 #include "editor/modelbmps.h"
@@ -84,13 +85,10 @@ namespace {
 const char* const kUsage = "translate FILE";
 
 int Translate(const cli::Invocation& inv) {
-  std::string path;
-  for (const std::string& a : inv.args) {
-    if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, kUsage);
-    if (!path.empty()) return cli::UsageError(inv, "more than one file", kUsage);
-    path = a;
-  }
-  if (path.empty()) return cli::UsageError(inv, "no file given", kUsage);
+  cli::Options o(inv, kUsage);
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  const std::string path = o.file(0);
   if (int exit = cli::OpenForTranslating(path)) return exit;
   int rc = TRANSLATE();
   cli::CloseTranslated();

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "cli/options.h"
 #include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "messages/errorproc.h"
@@ -35,15 +36,12 @@ void PrintHelp(std::FILE* out) {
 
 int Dump(const cli::Invocation& inv) {
   static const char* usage = "dump FILE [--json]";
-  std::string path;
-  bool json = false;
-  for (const std::string& a : inv.args) {
-    if (a == "--json") json = true;
-    else if (!a.empty() && a[0] == '-') return cli::UsageError(inv, "unknown option " + a, usage);
-    else if (path.empty()) path = a;
-    else return cli::UsageError(inv, "more than one file", usage);
-  }
-  if (path.empty()) return cli::UsageError(inv, "no file given", usage);
+  cli::Options o(inv, usage);
+  o.flag("--json");
+  if (int exit = o.parse()) return exit;
+  if (int exit = o.files(1, 1)) return exit;
+  const std::string path = o.file(0);
+  const bool json = o.has("--json");
   platform::File f = platform::File::Open(path);
   if (!f) {
     // The message every loader shows: 2 for a missing file, 13 for a FIFO or a device, ...

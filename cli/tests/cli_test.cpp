@@ -35,9 +35,20 @@ TEST(CliFrontEnd, UsageAndExitCodes) {
       {"--program-dir /no/such/dir dump x", 2, "no such directory"},
       {"dump", 2, "no file given"},
       {"dump /no/such/file.LAY", 2, "ZEDRIX  - 3: /no/such/file.LAY"},
+      // Every command reads its arguments by the same rules.
+      {"dump A.LAY B.LAY", 2, "more than one file"},
+      {"dump --json --json A.LAY", 2, "--json given more than once"},
+      {"check --json A.LAY", 2, "unknown option --json"},
+      {"translate", 2, "no file given"},
+      {"render A.LAY -o", 2, "-o needs a file"},
+      {"render A.LAY -o X.png -o Y.png", 2, "-o given more than once"},
+      {"render A.LAY -o X.png --area", 2, "--area needs drawn or all"},
+      {"export A.DAT", 2, "no output file given"},
+      {"build A.LAY", 2, "a file and a variant are needed"},
+      {"resave A.LAY -o - B.LAY", 2, "more than one file"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "case " << (&c - &cases[0]));
+    SCOPED_TRACE(c.args);
     Result r = RunCli(c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.contains), std::string::npos) << c.args << "\n" << r.out;

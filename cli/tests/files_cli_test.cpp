@@ -100,18 +100,19 @@ TEST_F(CliFiles, WritingIntoAMissingDirectoryIsMessage3) {
 // signal: the write fails, message 112 says what happened, the temporary file is gone and the
 // previous output is as it was.
 TEST_F(CliFiles, AFullDiskIsReportedAndLeavesThePreviousOutput) {
-  std::string in = Write("IN.LAY", fx::SmallLayout());
   struct Case {
     const char* out;
     const char* command;
     unsigned long limit;
   } cases[] = {
-      {"OUT.LAY", "resave", 200},  // the layout holds more than 300 bytes
+      {"IN.LAY", "resave", 200},  // Save: the layout holds more than 300 bytes
       {"OUT.png", "render", 4000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    std::string out = Write(c.out, "previous");
+    std::string in = Write("IN.LAY", fx::SmallLayout());
+    const std::string previous = std::string(c.out) == "IN.LAY" ? fx::SmallLayout() : "previous";
+    std::string out = Write(c.out, previous);
     const std::string args = std::string(c.command) + " " + in + " -o " + out;
     // The child reports the exit status and whether the message was 112 with a description.
     int status = platform::InChildWithFileSizeLimit(c.limit, [&] {
@@ -121,9 +122,11 @@ TEST_F(CliFiles, AFullDiskIsReportedAndLeavesThePreviousOutput) {
       return r.status + (described ? 10 : 0);
     });
     EXPECT_EQ(status, 11);
-    EXPECT_EQ(platform::ReadWholeFile(out).value_or(""), "previous");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"IN.LAY", c.out}));
-    platform::DeleteFile(out);
+    EXPECT_EQ(platform::ReadWholeFile(out).value_or(""), previous);
+    std::vector<std::string> entries{"IN.LAY"};
+    if (out != in) entries.push_back(c.out);
+    EXPECT_EQ(Entries(), entries);
+    if (out != in) platform::DeleteFile(out);
   }
 }
 

@@ -1,5 +1,6 @@
 // tessel-cli dump and resave on layout and macro files, run as a user runs them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <QJsonArray>
@@ -138,24 +139,75 @@ TEST(LayoutCli, DumpRefusesFilesTheSystemRefuses) {
 TEST(LayoutCli, ResaveWritesWhatSavingWrites) {
   struct Case {
     const char* what;
+    const char* ext;  // a macro is saved under ".MAK" only
     Bytes in;
     Bytes out;
   } cases[] = {
-      {"layout unchanged", fx::SmallLayout(), fx::SmallLayout()},
-      {"macro unchanged", fx::SmallMakro(), fx::SmallMakro()},
-      {"empty drawing", fx::EmptyDrawing(), fx::EmptyDrawing()},
-      {"sections brought into order", fx::OutOfOrder(), fx::SmallLayout()},
+      {"layout unchanged", ".LAY", fx::SmallLayout(), fx::SmallLayout()},
+      {"macro unchanged", ".MAK", fx::SmallMakro(), fx::SmallMakro()},
+      {"sections brought into order", ".LAY", fx::OutOfOrder(), fx::SmallLayout()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string in = TempPath("resave-in.LAY");
-    std::string out = TempPath("resave-out.LAY");
+    platform::TempDir tmp("resave");
+    std::string in = tmp.dir() + "IN" + c.ext;
+    std::string out = tmp.dir() + "OUT" + c.ext;
     WriteBytes(in, c.in);
     Result r = RunCli("resave " + in + " -o " + out);
-    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
-    EXPECT_EQ(ReadBytes(out), c.out) << c.what;
-    platform::DeleteFile(out);
-    std::remove(in.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadBytes(out), c.out);
+    EXPECT_EQ(ReadBytes(in), c.in) << "Save as leaves the document's file alone";
+    struct stat st;
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u) << "saved documents are read-only";
+  }
+}
+
+// OUT is FILE: Save. The new version replaces the file, the old one becomes the writable backup.
+TEST(LayoutCli, ResaveOntoItselfSavesWithABackup) {
+  platform::TempDir tmp("resave-self");
+  std::string in = tmp.dir() + "IN.LAY";
+  WriteBytes(in, fx::OutOfOrder());
+  Result r = RunCli("resave " + in + " -o " + in);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadBytes(in), fx::SmallLayout());
+  EXPECT_EQ(ReadBytes(tmp.dir() + "IN.BAK"), fx::OutOfOrder());
+  struct stat st;
+  ASSERT_EQ(::stat(in.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  ASSERT_EQ(::stat((tmp.dir() + "IN.BAK").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
+}
+
+// What saving refuses, resave refuses: another document's file, a macro under ".LAY", an empty
+// drawing. Nothing is written.
+TEST(LayoutCli, ResaveRefusesWhatSavingRefuses) {
+  struct Case {
+    const char* what;
+    Bytes in;
+    const char* out;
+    bool outExists;
+    const char* message;
+  } cases[] = {
+      {"another document's file", fx::SmallLayout(), "OUT.LAY", true, "ZEDRIX  - 206: "},
+      {"a macro under .LAY", fx::SmallMakro(), "OUT.LAY", false, "ZEDRIX  - 205: "},
+      {"an empty drawing", fx::EmptyDrawing(), "OUT.LAY", false, "ZEDRIX  - 212: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::TempDir tmp("resave-refused");
+    std::string in = tmp.dir() + "IN.LAY";
+    std::string out = tmp.dir() + c.out;
+    WriteBytes(in, c.in);
+    if (c.outExists) WriteBytes(out, "old contents");
+    Result r = RunCli("resave " + in + " -o " + out);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(platform::FileExists(out), c.outExists);
+    if (c.outExists) {
+      EXPECT_EQ(ReadBytes(out), "old contents");
+    }
+    EXPECT_EQ(ReadBytes(in), c.in);
   }
 }
 

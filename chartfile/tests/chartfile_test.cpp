@@ -180,8 +180,10 @@ TEST_F(ChartfileTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
   for (int i = 0; i < 40000; ++i) many.push_back(I16(i));
   AddCurve('a', 'A', VALTYPE_INT16, true, many);
   int status = platform::InChildWithFileSizeLimit(10000, [&] {
+    const fs::path cwd = fs::current_path();
     int rc = SAVEDIAGRAM(&host_.host, &d_);
     if (rc != 0) return 10;
+    if (fs::current_path() != cwd) return 13;
     if (host_.boxes.size() != 1 || host_.boxes[0] != chartfile::kWriteError) return 11;
     if (d_.openFile != nullptr) return 12;
     return 0;

@@ -109,7 +109,7 @@ int ReadMacroEntry(const ParSetEntry& e, uint16_t index, ParamFile& par, bool wi
   ParamFile macroPar;
   if (OPENPARAMFILE(base, FieldString(instance.tabext, BLM_TABEXT_SIZE), false, macroPar) != 0) return 0;
   SignalFile macroSig;
-  if (withSignals && OPENSIGNALTABLE(base, false, macroSig) != 0) return 0;
+  if (withSignals && OpenSignalTable(base, false, macroSig) != 0) return 0;
   return ReadParTabIni(instance, number, macroPar, withSignals ? &macroSig : nullptr, withSignals);
 }
 
@@ -211,7 +211,7 @@ int OPENPARAMFILE(const std::string& name, const std::string& extension, bool in
   return 0;
 }
 
-int OPENSIGNALTABLE(const std::string& name, bool layout, SignalFile& file) {
+int OpenSignalTable(const std::string& name, bool layout, SignalFile& file) {
   file = SignalFile{};
   file.path = (layout ? OpenDir() : std::string()) + name + (layout ? ".LSG" : ".MSG");
   std::string bytes;
@@ -274,7 +274,7 @@ PARTAB* INITPARAMTAB(const std::string& base, const std::string& layout, const s
   FREESIMPARTAB();
   ResetPar();
   SignalFile sig;
-  if (withSignals && OPENSIGNALTABLE(layout, true, sig) != 0) return nullptr;
+  if (withSignals && OpenSignalTable(layout, true, sig) != 0) return nullptr;
   ParamFile par;
   if (OPENPARAMFILE(base, extension, true, par) != 0) {
     ERRORPROC(nullptr, MSG_PARTAB_FAILED, kExclamation, nullptr);

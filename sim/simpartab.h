@@ -92,7 +92,7 @@ int ADDPARMETERSET(uint16_t index, const PARAMSET& entry);
 int OPENPARAMFILE(const std::string& name, const std::string& extension, bool inOpenDirectory, ParamFile& file);
 // Reads the signal table name + ".LSG" (layout) or name + ".MSG", with the open directory before
 // it for a layout. 0, or -1 after the file's message.
-int OPENSIGNALTABLE(const std::string& name, bool layout, SignalFile& file);
+int OpenSignalTable(const std::string& name, bool layout, SignalFile& file);
 
 // The table built last, its number of heads (All + 1) and a head's signal count; null / 0 when
 // none exists.

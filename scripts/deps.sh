@@ -3,7 +3,7 @@
 # the packages that are missing and stops.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          fonts-dejavu-core xvfb xauth locales)
+          fonts-dejavu-core xvfb xauth locales desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

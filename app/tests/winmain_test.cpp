@@ -793,3 +793,4 @@ TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
   ::rmdir(dir.c_str());
   ClearCommandOperations();
 }
+

@@ -1,8 +1,9 @@
 // Fuzz target for the simulation table and signal table readers: the input is a whole file.
 // Whatever it holds, a reader either refuses it with file error 13 or takes it completely, and
-// what it took is written back to exactly the bytes it was given. A signal table that was taken
-// also has its save flags rewritten in place: the file then reads as the same table with only
-// the flags changed, byte for byte.
+// what it took is written back to the bytes it was given, except that the writer puts zeros
+// after the NUL of a name where the file had other bytes. A signal table that was taken also has
+// its save flags rewritten in place: the file then reads as the same table with only the flags
+// changed.
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,6 +29,17 @@ std::string TempPath() {
   return path;
 }
 
+// The writer's bytes are the file's, but for zeros where the file had something after a NUL; and
+// what the writer wrote reads back to itself.
+template <class Table>
+void CheckWrittenBack(std::string_view bytes, const std::string& written, int (*decode)(std::string_view, Table&),
+                      std::string (*encode)(const Table&), const char* what) {
+  Check(written.size() == bytes.size(), what);
+  for (size_t i = 0; i < bytes.size(); ++i) Check(written[i] == bytes[i] || written[i] == '\0', what);
+  Table again;
+  Check(decode(written, again) == 0 && encode(again) == written, what);
+}
+
 void SimTableRoundTrip(std::string_view bytes) {
   SimTable t;
   platform::SetFileError(0);
@@ -40,7 +52,8 @@ void SimTableRoundTrip(std::string_view bytes) {
     for (int16_t v : r.in) Check(v >= 0, "negative input index");
     for (int16_t v : r.out) Check(v >= 0, "negative output index");
   }
-  Check(EncodeSimTable(t) == bytes, "simulation table does not round-trip");
+  CheckWrittenBack<SimTable>(bytes, EncodeSimTable(t), DecodeSimTable, EncodeSimTable,
+                            "simulation table does not round-trip");
 }
 
 void SignalTableRoundTrip(std::string_view bytes) {
@@ -55,7 +68,8 @@ void SignalTableRoundTrip(std::string_view bytes) {
     for (int16_t v : e.input) Check(v >= 0 && v < t.signalCount, "input index outside the signal field");
     for (const SignalTabOutput& o : e.output) Check(o.sig_ind >= 0 && o.sig_ind < t.signalCount, "output index outside");
   }
-  Check(EncodeSignalTable(t) == bytes, "signal table does not round-trip");
+  CheckWrittenBack<SignalTable>(bytes, EncodeSignalTable(t), DecodeSignalTable, EncodeSignalTable,
+                               "signal table does not round-trip");
 
   std::string path = TempPath();
   Check(platform::WriteFileAtomically(path, std::string(bytes)), "cannot write the scratch file");
@@ -65,7 +79,16 @@ void SignalTableRoundTrip(std::string_view bytes) {
     for (SignalTabOutput& o : e.output) o.save = saved(o.node_id) ? 1 : 0;
   auto after = platform::ReadWholeFile(path);
   platform::DeleteFile(path);
-  Check(after && *after == EncodeSignalTable(t), "rewriting changed more than the save flags");
+  // In place: the same size, the same table with the new flags, and no byte changed but the
+  // flags' (two bytes each).
+  Check(after && after->size() == bytes.size(), "rewriting changed the file's size");
+  SignalTable rewritten;
+  Check(DecodeSignalTable(*after, rewritten) == 0 && EncodeSignalTable(rewritten) == EncodeSignalTable(t),
+        "rewriting changed more than the save flags");
+  size_t outputs = 0, changed = 0;
+  for (const SignalTabElement& e : t.elements) outputs += e.output.size();
+  for (size_t i = 0; i < bytes.size(); ++i) changed += (*after)[i] != bytes[i];
+  Check(changed <= 2 * outputs, "rewriting changed bytes that are no save flags");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -98,6 +99,15 @@ std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height) {
 void EnsureDrawingApplication() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Without a session (a script, a service) there is no runtime directory; a private one keeps
+  // the headless application from warning about it on every command.
+  if (!std::getenv("XDG_RUNTIME_DIR")) {
+    static char dir[] = "/tmp/tessel-runtime-XXXXXX";
+    if (::mkdtemp(dir)) {
+      setenv("XDG_RUNTIME_DIR", dir, 0);
+      std::atexit([] { ::rmdir(dir); });
+    }
+  }
   static int argc = 1;
   static char arg0[] = "tessel";
   static char* argv[] = {arg0, nullptr};

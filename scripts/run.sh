@@ -22,4 +22,11 @@ echo "  picture of the drawing:            $out/REGELK.png"
 rm -f "$out/REGELK.LAY" && cp "$example" "$out/REGELK.LAY"
 "$bin/tessel-cli" translate "$out/REGELK.LAY" > /dev/null
 echo "  generated source and tables:       $out/REGELK.LC, .LST, .LSG, .LPR"
+# Ten seconds of the loop in steps of 10 ms, the PT1 element's output (identifier 5) recorded.
+"$bin/tessel-cli" --yes simulate "$out/REGELK.LAY" -D 10 -W 0.01 --record 5 > "$out/REGELK-simulate.txt"
+echo "  simulation, 10 s in steps of 10 ms: $out/REGELK-simulate.txt"
+"$bin/tessel-cli" export "$out/SaveDat.DAT" -o "$out/REGELK.csv"
+echo "  measured values of the PT1 output: $out/SaveDat.DAT, as CSV $out/REGELK.csv"
+"$bin/tessel-cli" print "$out/REGELK.LAY" -o "$out/REGELK.pdf" --area drawn
+echo "  the drawing printed:               $out/REGELK.pdf"
 echo "results are in $out/"

@@ -9,23 +9,15 @@
 #include <string>
 
 #include "platform/testsupport/run_cli.h"
+#include "valfile/tests/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using valtest::Double;
+using valtest::Field;
+using valtest::Le;
 
-void Le(std::string& out, uint64_t v, int n) {
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-void Field(std::string& out, const std::string& text, size_t size) {
-  out += text;
-  out.append(size - text.size(), '\0');
-}
-void Double(std::string& out, double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, 8);
-  Le(out, bits, 8);
-}
 
 std::string Header(uint32_t id, const std::string& label, const std::string& detailed, const std::string& xAxis,
                    uint32_t count) {
@@ -49,12 +41,7 @@ std::string Header(uint32_t id, const std::string& label, const std::string& det
 
 // Two sets: "PT1" (id 3) with two tuples, "A,B" (id 4) with one.
 std::string SmallFile() {
-  std::string b = "Windows Anwenderprogramm Varlo, Version 1.0, Me\xE1wertdatei";
-  b.push_back('\0');
-  b.append(100 - b.size(), ' ');
-  b += "\x1A";
-  b.push_back('\0');
-  Le(b, 2, 4);
+  std::string b = valtest::FileStart(2);
   b += Header(3, "Zeitfunktion", "PT1", "Zeit t", 2);
   b += Header(4, "A,B", "", "", 1);
   for (double d : {0.0, 0.1, 0.0, -2.5, 0.1, 1e-300}) Double(b, d);

@@ -17,21 +17,17 @@
 #include <vector>
 
 #include "valfile/format.h"
+#include "valfile/tests/file_bytes.h"
 #include "valfile/valreader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using valtest::Field;
+using valtest::Le;
 
 // --- expected bytes, built without the writer -------------------------------------------------
 
-void Le(std::string& out, uint64_t v, int n) {
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-void Field(std::string& out, const std::string& text, size_t size) {
-  out += text;
-  out.append(size - text.size(), '\0');
-}
 std::string Ext(long double v) {
   unsigned char b[10];
   valfile::EncodeExtended(v, b);
@@ -82,15 +78,6 @@ std::string ExpectedHeader(const ExpectedSet& e) {
   return h;
 }
 
-std::string ExpectedStart(uint32_t sets) {
-  std::string out = "Windows Anwenderprogramm Varlo, Version 1.0, Me\xE1wertdatei";
-  out.push_back('\0');
-  out.append(100 - out.size(), ' ');
-  out += "\x1A";
-  out.push_back('\0');
-  Le(out, sets, 4);
-  return out;
-}
 
 // --- the writer's caller -----------------------------------------------------------------------
 
@@ -181,7 +168,7 @@ TEST_F(ValfileTest, TwoSetsOfPairsAfterThreeStepsAreTheirBytesExactly) {
   ASSERT_EQ(ENDSAVEMEASUREDVALUEFILE(&host_.host, &file_), 1);
   EXPECT_EQ(file_.hFile, nullptr);
 
-  std::string expected = ExpectedStart(2);
+  std::string expected = valtest::FileStart(2);
   const long double xmax = 0.1 * 2;
   expected += ExpectedHeader({1, "Zeitfunktion", 8, true, 3, 0, xmax, 10, 12});
   expected += ExpectedHeader({2, "Zeitfunktion", 8, true, 3, 0, xmax, -3, -1});
@@ -203,7 +190,7 @@ TEST_F(ValfileTest, TriplesHaveTheLongHeaderAndThreeValuesATuple) {
   ASSERT_TRUE(Save(1, 2, 3));
   ASSERT_TRUE(Save(-4, 5, -6));
   ASSERT_EQ(ENDSAVEMEASUREDVALUEFILE(&host_.host, &file_), 1);
-  std::string expected = ExpectedStart(1) + ExpectedHeader({1, "Zeitfunktion", 2, false, 2, -4, 1, 2, 5, -6, 3});
+  std::string expected = valtest::FileStart(1) + ExpectedHeader({1, "Zeitfunktion", 2, false, 2, -4, 1, 2, 5, -6, 3});
   EXPECT_EQ(expected.size(), 106u + 419u);
   for (int v : {1, 2, 3, -4, 5, -6}) Le(expected, static_cast<uint16_t>(v), 2);
   EXPECT_EQ(Bytes(), expected);

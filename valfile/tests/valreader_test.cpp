@@ -7,22 +7,13 @@
 #include <string>
 
 #include "valfile/format.h"
+#include "valfile/tests/file_bytes.h"
 
 namespace {
 
-void Le(std::string& out, uint64_t v, int n) {
-  for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
+using valtest::Le;
 
-std::string Start(uint32_t sets) {
-  std::string out = "Windows Anwenderprogramm Varlo, Version 1.0, Me\xE1wertdatei";
-  out.push_back('\0');
-  out.append(100 - out.size(), ' ');
-  out += "\x1A";
-  out.push_back('\0');
-  Le(out, sets, 4);
-  return out;
-}
+
 
 // A header of pairs (or triples) of one type holding `count` tuples; the label is one letter.
 std::string Header(char label, uint8_t type, uint32_t count, bool pairs = true) {
@@ -52,7 +43,7 @@ std::string I16(int a, int b) {
 
 TEST(ValreaderTest, TuplesRotateOverTheSetsAndPassOverExhaustedOnes) {
   // Sets A, B, C with 2, 0 and 1 tuples: the file holds A0, C0, A1.
-  std::string bytes = Start(3) + Header('A', 2, 2) + Header('B', 2, 0) + Header('C', 2, 1);
+  std::string bytes = valtest::FileStart(3) + Header('A', 2, 2) + Header('B', 2, 0) + Header('C', 2, 1);
   bytes += I16(10, 11) + I16(30, 31) + I16(12, 13);
   valfile::MeasuredValueFile f;
   ASSERT_EQ(valfile::ParseMeasuredValueFile(bytes, f), 0);
@@ -68,7 +59,7 @@ TEST(ValreaderTest, TuplesRotateOverTheSetsAndPassOverExhaustedOnes) {
 TEST(ValreaderTest, TriplesAndTextFieldsWithoutTheirNul) {
   std::string h = Header('T', 8, 1, false);
   std::memset(&h[4], 'x', 33);  // label without a NUL
-  std::string bytes = Start(1) + h;
+  std::string bytes = valtest::FileStart(1) + h;
   for (double d : {1.0, 2.0, 3.0}) {
     uint64_t bits;
     std::memcpy(&bits, &d, 8);
@@ -81,7 +72,7 @@ TEST(ValreaderTest, TriplesAndTextFieldsWithoutTheirNul) {
 }
 
 TEST(ValreaderTest, RefusesWhatIsNotAWholeMeasuredValueFile) {
-  std::string good = Start(2) + Header('A', 2, 1) + Header('B', 2, 1) + I16(1, 2) + I16(3, 4);
+  std::string good = valtest::FileStart(2) + Header('A', 2, 1) + Header('B', 2, 1) + I16(1, 2) + I16(3, 4);
   struct Case {
     const char* name;
     std::string bytes;

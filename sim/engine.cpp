@@ -443,15 +443,13 @@ void MAKROINPUTCALL(PARAMSET*, double** inputs, double**) { *inputs[0] = *g.makr
 
 void MAKROOUTPUTCALL(PARAMSET*, double**, double** outputs) { *g.makroOut[g.outCounter++] = *outputs[0]; }
 
-// Nothing in the two batch functions needs cleaning up: a trap returns to their sigsetjmp from
-// inside block code, past every frame in between.
-int Schleife(int32_t n, int outputs) {
-  if (!g.running || g.mode != SIMMODE_BLOCKS || n < 1) return g.running ? 1 : 0;
-  if (g.step == 0 && g.stepTotal == 0) {
-    for (int i = 0; i < SIM_LIBRARY_COUNT; ++i)
-      if (g.libs[i] && !InitDll(g.libs[i])) return 0;
-    CollectStepEntries();
-  }
+namespace {
+
+// A batch of either mode: the steps up to the new step total with the recording interval, the
+// timers and the stop flag; `runStep` computes one step. Nothing between here and block code
+// needs cleaning up: a trap returns to this sigsetjmp from inside the block, past every frame.
+template <class RunStep>
+int RunBatch(int32_t n, int outputs, RunStep runStep) {
   if (static_cast<int64_t>(g.stepTotal) + n > INT32_MAX) return 1;
   g.stepTotal += n;
   const int32_t r = n >= 1024 ? n / 1024 : 1;
@@ -462,11 +460,8 @@ int Schleife(int32_t n, int outputs) {
     return 0;
   }
   platform::ArmFpTrap(&g_point);
-  const int libraries = g.loadedCount;
   while (g.step < g.stepTotal) {
-    g.OwnTabNr = 0;
-    for (int i = 0; i < libraries; ++i) g.loadedSteps[i](g.step);
-    SIMULIERE(0);
+    runStep(g.step);
     if (outputs > 0 && g.step % r == 0) {
       platform::HoldFpTrap();
       Record();
@@ -484,37 +479,28 @@ int Schleife(int32_t n, int outputs) {
   return 1;
 }
 
+}  // namespace
+
+int Schleife(int32_t n, int outputs) {
+  if (!g.running || g.mode != SIMMODE_BLOCKS || n < 1) return g.running ? 1 : 0;
+  if (g.step == 0 && g.stepTotal == 0) {
+    for (int i = 0; i < SIM_LIBRARY_COUNT; ++i)
+      if (g.libs[i] && !InitDll(g.libs[i])) return 0;
+    CollectStepEntries();
+  }
+  const int libraries = g.loadedCount;
+  return RunBatch(n, outputs, [libraries](int32_t step) {
+    g.OwnTabNr = 0;
+    for (int i = 0; i < libraries; ++i) g.loadedSteps[i](step);
+    SIMULIERE(0);
+  });
+}
+
 int Schleife_dll(int32_t n, int outputs) {
   if (!g.running || g.mode != SIMMODE_COMPILED || n < 1) return g.running ? 1 : 0;
   if (g.step == 0 && g.stepTotal == 0 && !InitDll(g.module)) return 0;
-  if (static_cast<int64_t>(g.stepTotal) + n > INT32_MAX) return 1;
-  g.stepTotal += n;
-  const int32_t r = n >= 1024 ? n / 1024 : 1;
-  g.ended = false;
-  int value = sigsetjmp(g_point.jump, 1);
-  if (value != 0) {
-    AfterTrap(value);
-    return 0;
-  }
-  platform::ArmFpTrap(&g_point);
-  const BlmSimulationFunc step = g.simulationFunc;
-  while (g.step < g.stepTotal) {
-    step(g.step);
-    if (outputs > 0 && g.step % r == 0) {
-      platform::HoldFpTrap();
-      Record();
-      platform::ResumeFpTrap();
-    }
-    g.currentTime += g.stepWidth;
-    ++g.step;
-    if (g_hooks.deliverTimers) DeliverTimers();
-    if (g.stop) {
-      TakeBackSteps();
-      break;
-    }
-  }
-  platform::DisarmFpTrap();
-  return 1;
+  const BlmSimulationFunc simulationFunc = g.simulationFunc;
+  return RunBatch(n, outputs, [simulationFunc](int32_t step) { simulationFunc(step); });
 }
 
 int32_t OneStep() { return Request(0); }

@@ -30,22 +30,17 @@ struct StartDlgState {
 };
 StartDlgState g_start;
 
-SimTimeValue* CopyField(int id) {
+// The setting a time field of the dialog edits, in a copy of the settings; null for other ids.
+SimTimeValue* FieldOf(SimTimeSettings& settings, int id) {
   switch (id) {
-    case IDC_START_DURATION: return &g_start.copy.D;
-    case IDC_START_STEPWIDTH: return &g_start.copy.W;
-    case IDC_START_HALT: return &g_start.copy.H;
+    case IDC_START_DURATION: return &settings.D;
+    case IDC_START_STEPWIDTH: return &settings.W;
+    case IDC_START_HALT: return &settings.H;
     default: return nullptr;
   }
 }
-const SimTimeValue* OpenField(int id) {
-  switch (id) {
-    case IDC_START_DURATION: return &g_start.atOpen.D;
-    case IDC_START_STEPWIDTH: return &g_start.atOpen.W;
-    case IDC_START_HALT: return &g_start.atOpen.H;
-    default: return nullptr;
-  }
-}
+SimTimeValue* CopyField(int id) { return FieldOf(g_start.copy, id); }
+const SimTimeValue* OpenField(int id) { return FieldOf(g_start.atOpen, id); }
 
 // A time field that was left: a number goes into the working copy; anything else brings back the
 // text in force when the dialog opened, and the field keeps the focus.

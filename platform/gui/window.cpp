@@ -1,5 +1,8 @@
 #include "platform/gui/window.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "platform/gui/window_internal.h"
 
 namespace platform {
@@ -139,6 +142,12 @@ void DestroyWindow(WindowHandle window) {
       if (auto* child = dynamic_cast<SysWindow*>(c)) DestroyWindow(child);
   }
   w->hide();
+  // An MDI child goes with the frame the MDI client gave it.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+    sub->hide();
+    sub->deleteLater();
+  }
   w->deleteLater();
 }
 
@@ -179,7 +188,10 @@ void MoveWindow(WindowHandle window, int x, int y, int width, int height, bool r
 }
 
 void SetWindowText(WindowHandle window, const std::string& text) {
-  if (auto* w = static_cast<QWidget*>(window)) w->setWindowTitle(QString::fromStdString(text));
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  w->setWindowTitle(QString::fromStdString(text));
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setWindowTitle(w->windowTitle());
 }
 
 std::string GetWindowText(WindowHandle window) {
@@ -236,6 +248,8 @@ WindowHandle GetParent(WindowHandle window) {
   auto* w = static_cast<QWidget*>(window);
   if (!w) return nullptr;
   QWidget* p = w->parentWidget();
+  // An MDI child's parent is the MDI client.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->mdiArea();
   while (p && !dynamic_cast<SysWindow*>(p)) p = p->parentWidget();
   return p;
 }

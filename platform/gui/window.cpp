@@ -81,6 +81,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
 
 bool IsWindowClassRegistered(const std::string& name) { return Classes().count(name) != 0; }
 void UnregisterAllWindowClasses() { Classes().clear(); }
+bool UnregisterWindowClass(const std::string& name) { return Classes().erase(name) != 0; }
 
 // An icon from a picture resource; a null icon when there is no such picture.
 static QIcon PictureIcon(const std::string& name) {
@@ -347,6 +348,9 @@ void ScrollWindow(WindowHandle window, int dx, int dy) {
   if (dx < 0) sys->invalidate(QRect(w + dx, 0, -dx, h), true);
   if (dy > 0) sys->invalidate(QRect(0, 0, w, dy), true);
   if (dy < 0) sys->invalidate(QRect(0, h + dy, w, -dy), true);
+  // The child windows move with the contents.
+  for (QWidget* c : sys->client_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (dynamic_cast<SysWindow*>(c)) c->move(c->pos() + QPoint(dx, dy));
   sys->client_->update();
 }
 

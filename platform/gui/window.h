@@ -133,6 +133,8 @@ struct WindowClass {
 // Registers a class; false when the name is taken or the description is incomplete.
 bool RegisterWindowClass(const WindowClass& windowClass);
 bool IsWindowClassRegistered(const std::string& name);
+// Forgets one class (false when there is none of that name).
+bool UnregisterWindowClass(const std::string& name);
 // Forgets every class (tests start from a clean process state).
 void UnregisterAllWindowClasses();
 
@@ -191,7 +193,8 @@ int GetScrollPos(WindowHandle window, ScrollBar bar);
 // Shows or hides a scroll bar; the client area grows or shrinks with it (a Size message follows).
 void ShowScrollBar(WindowHandle window, ScrollBar bar, bool show);
 bool IsScrollBarShown(WindowHandle window, ScrollBar bar);
-// Scrolls the client content by (dx, dy) pixels and marks the uncovered strip for repainting.
+// Scrolls the client content and the child windows by (dx, dy) pixels and marks the uncovered
+// strip for repainting.
 void ScrollWindow(WindowHandle window, int dx, int dy);
 
 // Sends a message to a window's procedure at once and returns its answer.

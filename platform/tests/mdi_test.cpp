@@ -35,8 +35,13 @@ class Mdi : public ::testing::Test {
   void SetUp() override {
     EnsureGuiApplication(g_argc, g_argv);
     UnregisterAllWindowClasses();
-    ASSERT_TRUE(RegisterWindowClass({"MdiFrame", 0, DefaultWindowProc}));
-    ASSERT_TRUE(RegisterWindowClass({"MdiKid", 0, Recording}));
+    WindowClass frameClass, kidClass;
+    frameClass.name = "MdiFrame";
+    frameClass.proc = DefaultWindowProc;
+    kidClass.name = "MdiKid";
+    kidClass.proc = Recording;
+    ASSERT_TRUE(RegisterWindowClass(frameClass));
+    ASSERT_TRUE(RegisterWindowClass(kidClass));
     frame = CreateWindow("MdiFrame", "frame", STYLE_VISIBLE, 0, 0, 800, 600, nullptr, 0);
     client = CreateMdiClient(frame, 0, 0, 800, 600);
     g_heard.clear();

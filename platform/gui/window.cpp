@@ -271,8 +271,11 @@ int GetWindowId(WindowHandle window) {
 WindowHandle GetDlgItem(WindowHandle parent, int id) {
   QWidget* c = ClientOf(parent);
   if (!c) return nullptr;
-  for (QWidget* w : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+  for (QWidget* w : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // A window being destroyed is gone for its parent, though Qt deletes it later.
+    if (auto* sys = dynamic_cast<SysWindow*>(w); sys && sys->destroying_) continue;
     if (GetWindowId(w) == id) return w;
+  }
   return nullptr;
 }
 

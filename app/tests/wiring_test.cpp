@@ -55,9 +55,8 @@ const std::set<std::string> kLeftEmpty = {
     // question then counts as "could not be shown" and the run ends with the library's message.
     "sim.runDialog",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the macro view, the parameter sets, the
-    // simulator) wire them when they are ready.
-    "build.makroControlC",
+    // The modules these belong to (the macro view, the parameter sets, the simulator) wire them
+    // when they are ready.
     "documents.isMakroDown",
     "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
@@ -154,7 +153,6 @@ std::vector<Hook> EveryHook() {
       HOOK(build, getLayout),
       HOOK(build, defParFile),
       HOOK(build, defParFileFits),
-      HOOK(build, makroControlC),
       HOOK(parsets, openDirectory),
       HOOK(parsets, isUsedMakro),
       HOOK(parsets, isMakroDown),

@@ -51,9 +51,6 @@ const std::set<std::string> kLeftEmpty = {
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
     "sim.getLayout",
-    // The fault dialog of the block run time is not built for the window yet: a library's
-    // question then counts as "could not be shown" and the run ends with the library's message.
-    "sim.runDialog",
     "documents.getFilePath",
     // The modules these belong to (the macro view, the parameter sets, the simulator) wire them
     // when they are ready.

@@ -52,9 +52,8 @@ const std::set<std::string> kLeftEmpty = {
     "build.getLayout",
     "sim.getLayout",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the macro view, the parameter sets, the
-    // simulator) wire them when they are ready.
-    "build.makroControlC",
+    // The modules these belong to (the macro view, the parameter sets, the simulator) wire them
+    // when they are ready.
     "documents.isMakroDown",
     "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
@@ -151,7 +150,6 @@ std::vector<Hook> EveryHook() {
       HOOK(build, getLayout),
       HOOK(build, defParFile),
       HOOK(build, defParFileFits),
-      HOOK(build, makroControlC),
       HOOK(parsets, openDirectory),
       HOOK(parsets, isUsedMakro),
       HOOK(parsets, isMakroDown),

@@ -48,13 +48,9 @@ const std::set<std::string> kLeftEmpty = {
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
     "sim.getLayout",
-    // The fault dialog of the block run time is not built for the window yet: a library's
-    // question then counts as "could not be shown" and the run ends with the library's message.
-    "sim.runDialog",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the macro view, the parameter sets, the
-    // simulator) wire them when they are ready.
-    "build.makroControlC",
+    // The modules these belong to (the macro view, the parameter sets, the simulator) wire them
+    // when they are ready.
     "documents.isMakroDown",
     "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
@@ -153,7 +149,6 @@ std::vector<Hook> EveryHook() {
       HOOK(build, getLayout),
       HOOK(build, defParFile),
       HOOK(build, defParFileFits),
-      HOOK(build, makroControlC),
       HOOK(parsets, openDirectory),
       HOOK(parsets, isUsedMakro),
       HOOK(parsets, isMakroDown),

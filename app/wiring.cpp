@@ -8,6 +8,9 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/filedlg.h"
+#include "documents/makroinfo.h"
+#include "documents/makroinsert.h"
 #include "documents/makroman.h"
 #include "documents/print.h"
 #include "documents/modelman.h"
@@ -144,6 +147,29 @@ void WireMacroRegistries() {
   SetDocManHooks(d);
   WorkFileHooksInUse().isUsedMakro = used;
   ParSetHooksInUse().isUsedMakro = used;
+}
+
+// Macro insertion and information: the insert command, the prepared macro's placement, the
+// editor's info button and the file dialog's "Info...".
+void WireMacroInsertion() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_INSERT_MAKRO, [](WindowHandle main, intptr_t) { return Done(MAKROINSERT(main)); });
+  SetCommandOperation(CMD_INSERT_PREPARED_MAKRO, [](WindowHandle, intptr_t) {
+    if (App().hWndChild) platform::SetFocus(App().hWndChild);
+    return Done(ERZEUGEMAKROEINTRAG());
+  });
+  MakroInsertHooks insert;
+  insert.postCommand = [](WindowHandle window, int command) {
+    if (window) platform::PostMessage(window, platform::Msg::Command, static_cast<uintptr_t>(command), 0);
+  };
+  SetMakroInsertHooks(insert);
+  EditorHooks editor = EditorHooksInUse();
+  editor.getInsertMakro = GETINSERTMAKRO;
+  editor.showMakroInfo = [] { return ShowSelectedMakroInfo(App().hWndMain); };
+  SetEditorHooks(editor);
+  FileDialogHooks dialog = FileDialogHooksInUse();
+  dialog.showInfoAboutMakroFile = [](WindowHandle owner, const std::string& path) { SHOWINFOABOUTMAKROFILE(owner, path); };
+  SetFileDialogHooks(dialog);
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -352,6 +378,7 @@ void WireModules() {
   WireCommands();
   WireParams();
   WireMacroRegistries();
+  WireMacroInsertion();
   WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;

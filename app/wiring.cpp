@@ -9,6 +9,7 @@
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
 #include "documents/makroman.h"
+#include "documents/makroview.h"
 #include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
@@ -143,6 +144,25 @@ void WireMacroRegistries() {
   SetDocManHooks(d);
   WorkFileHooksInUse().isUsedMakro = used;
   ParSetHooksInUse().isUsedMakro = used;
+}
+
+// Viewing a macro of the layout: its two commands, the insertion of a prepared macro, and what
+// document management and the parameter sets ask of the view.
+void WireMakroView() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_MAKRO_OPEN, [](WindowHandle main, intptr_t) { return OpenMakroView(main); });
+  SetCommandOperation(CMD_MAKRO_CLOSE, [](WindowHandle main, intptr_t) { return CloseMakroView(main); });
+  SetCommandOperation(CMD_INSERT_PREPARED_MAKRO, [](WindowHandle, intptr_t) {
+    if (App().hWndChild) platform::SetFocus(App().hWndChild);
+    return Done(ERZEUGEMAKROEINTRAG());
+  });
+  auto down = [] { return IsMakroDown() != 0; };
+  DocManHooks d = DocManHooksInUse();
+  d.isMakroDown = down;
+  // Leaving the program leaves the view first, as the command does.
+  d.viewUpMakro = [](WindowHandle main) { CloseMakroView(main); };
+  SetDocManHooks(d);
+  ParSetHooksInUse().isMakroDown = down;
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -349,6 +369,7 @@ void WireModules() {
   WireCommands();
   WireParams();
   WireMacroRegistries();
+  WireMakroView();
   WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;

@@ -55,15 +55,12 @@ const std::set<std::string> kLeftEmpty = {
     // question then counts as "could not be shown" and the run ends with the library's message.
     "sim.runDialog",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the macro view, the parameter sets, the
-    // simulator) wire them when they are ready.
+    // The modules these belong to (the macro translator, the parameter sets, the simulator) wire
+    // them when they are ready.
     "build.makroControlC",
-    "documents.isMakroDown",
-    "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
     "parsets.layout",
     "parsets.selectedObject",
-    "parsets.isMakroDown",
 };
 
 // The program's wiring: the modules' hooks, the editor's own parts (which find each other when

@@ -27,6 +27,7 @@
 #include "platform/gui/qtprinter.h"
 #include "platform/gui/busy.h"
 #include "sim/engine.h"
+#include "sim/faultdlg.h"
 #include "sim/savelist.h"
 #include "sim/nodeshow.h"
 #include "sim/simdlg.h"
@@ -220,6 +221,8 @@ void WireSimulation() {
   };
   // A run saves the selected parameter set first.
   s.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  // A library's fault dialog is owned by the simulation dialog, as its boxes are.
+  s.runDialog = [](BlmDialog* dialog) { return RunFaultDialog(dialog, SimHooksInUse().simDialog); };
   SetSimHooks(s);
   SimDialogHooks d;
   d.showModeless = platform::ShowModeless;

@@ -183,10 +183,39 @@ DialogDescription SimulateDialog() {
   return d;
 }
 
+// The block run time's fault dialogs; the caption is the library's (the block and its identifier).
+DialogDescription FaultValueDialog() {
+  DialogDescription d;
+  d.name = "ERRORMESSAGERET";
+  d.cx = 210;
+  d.cy = 121;
+  d.centred = true;
+  for (int i = 0; i < 3; ++i) d.items.push_back({ItemClass::StaticCenter, 201 + i, "", 5, 10 + 15 * i, 200, 12});
+  d.items.push_back({ItemClass::Static, -1, "Zu verwendender Wert :", 22, 55, 88, 12});
+  d.items.push_back({ItemClass::Edit, 200, "1", 112, 55, 75, 12});
+  d.items.push_back({ItemClass::DefButton, 1, "OK", 85, 87, 40, 14});
+  return d;
+}
+
+DialogDescription FaultDialog() {
+  DialogDescription d;
+  d.name = "ERRORMESSAGE";
+  d.cx = 210;
+  d.cy = 100;
+  d.centred = true;
+  for (int i = 0; i < 3; ++i) d.items.push_back({ItemClass::Static, 201 + i, "", 5, 10 + 15 * i, 200, 8});
+  d.items.push_back({ItemClass::Static, -1, "aktueller Wert ", 30, 65, 66, 8});
+  d.items.push_back({ItemClass::Static, -1, ":", 97, 65, 6, 8});
+  d.items.push_back({ItemClass::Static, 204, "0000", 106, 65, 99, 8});
+  d.items.push_back({ItemClass::DefButton, 1, "Simulation fortsetzen", 5, 80, 92, 14});
+  d.items.push_back({ItemClass::Button, 2, "Simulation beenden", 113, 80, 92, 14});
+  return d;
+}
+
 void RegisterDialogs() {
   for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog(),
                                      PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog(), SimTimeDialog(),
-                                     SimulateDialog()})
+                                     SimulateDialog(), FaultValueDialog(), FaultDialog()})
     platform::RegisterDialogResource(d);
 }
 

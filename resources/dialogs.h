@@ -25,6 +25,10 @@ platform::DialogDescription PrintAbortDialog();
 platform::DialogDescription SimTimeDialog();
 // Dialog "SIMULATE", "Simulieren": the modeless dialog of a simulation.
 platform::DialogDescription SimulateDialog();
+// Dialogs "ERRORMESSAGERET" and "ERRORMESSAGE": the block run time's fault dialogs (a replacement
+// value; go on or end the run).
+platform::DialogDescription FaultValueDialog();
+platform::DialogDescription FaultDialog();
 
 // Registers every resource dialog of the program.
 void RegisterDialogs();

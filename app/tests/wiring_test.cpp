@@ -51,13 +51,7 @@ const std::set<std::string> kLeftEmpty = {
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
     "sim.getLayout",
-    // The fault dialog of the block run time is not built for the window yet: a library's
-    // question then counts as "could not be shown" and the run ends with the library's message.
-    "sim.runDialog",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the parameter sets, the simulator) wire
-    // them when they are ready.
-    "build.makroControlC",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
     "parsets.layout",
     "parsets.selectedObject",
@@ -151,7 +145,6 @@ std::vector<Hook> EveryHook() {
       HOOK(build, getLayout),
       HOOK(build, defParFile),
       HOOK(build, defParFileFits),
-      HOOK(build, makroControlC),
       HOOK(parsets, openDirectory),
       HOOK(parsets, isUsedMakro),
       HOOK(parsets, isMakroDown),

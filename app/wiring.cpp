@@ -8,6 +8,9 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/filedlg.h"
+#include "documents/makroinfo.h"
+#include "documents/makroinsert.h"
 #include "documents/makroman.h"
 #include "documents/makroview.h"
 #include "documents/print.h"
@@ -147,16 +150,35 @@ void WireMacroRegistries() {
   ParSetHooksInUse().isUsedMakro = used;
 }
 
-// Viewing a macro of the layout: its two commands, the insertion of a prepared macro, and what
-// document management and the parameter sets ask of the view.
-void WireMakroView() {
+// Macro insertion and information: the insert command, the prepared macro's placement, the
+// editor's info button and the file dialog's "Info...".
+void WireMacroInsertion() {
   using platform::WindowHandle;
-  SetCommandOperation(CMD_MAKRO_OPEN, [](WindowHandle main, intptr_t) { return OpenMakroView(main); });
-  SetCommandOperation(CMD_MAKRO_CLOSE, [](WindowHandle main, intptr_t) { return CloseMakroView(main); });
+  SetCommandOperation(CMD_INSERT_MAKRO, [](WindowHandle main, intptr_t) { return Done(MAKROINSERT(main)); });
   SetCommandOperation(CMD_INSERT_PREPARED_MAKRO, [](WindowHandle, intptr_t) {
     if (App().hWndChild) platform::SetFocus(App().hWndChild);
     return Done(ERZEUGEMAKROEINTRAG());
   });
+  MakroInsertHooks insert;
+  insert.postCommand = [](WindowHandle window, int command) {
+    if (window) platform::PostMessage(window, platform::Msg::Command, static_cast<uintptr_t>(command), 0);
+  };
+  SetMakroInsertHooks(insert);
+  EditorHooks editor = EditorHooksInUse();
+  editor.getInsertMakro = GETINSERTMAKRO;
+  editor.showMakroInfo = [] { return ShowSelectedMakroInfo(App().hWndMain); };
+  SetEditorHooks(editor);
+  FileDialogHooks dialog = FileDialogHooksInUse();
+  dialog.showInfoAboutMakroFile = [](WindowHandle owner, const std::string& path) { SHOWINFOABOUTMAKROFILE(owner, path); };
+  SetFileDialogHooks(dialog);
+}
+
+// Viewing a macro of the layout: its two commands, and what document management and the
+// parameter sets ask of the view.
+void WireMakroView() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_MAKRO_OPEN, [](WindowHandle main, intptr_t) { return OpenMakroView(main); });
+  SetCommandOperation(CMD_MAKRO_CLOSE, [](WindowHandle main, intptr_t) { return CloseMakroView(main); });
   auto down = [] { return IsMakroDown() != 0; };
   DocManHooks d = DocManHooksInUse();
   d.isMakroDown = down;
@@ -372,6 +394,7 @@ void WireModules() {
   WireCommands();
   WireParams();
   WireMacroRegistries();
+  WireMacroInsertion();
   WireMakroView();
   WireSimulation();
   MenuHooks menu;

@@ -1,9 +1,10 @@
 #include "documents/makroview.h"
 
 #include <new>
+#include <optional>
 
 #include "documents/docman.h"
-#include "documents/makroman.h"
+#include "documents/makroinsert.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
 #include "editor/editcmds.h"
@@ -39,17 +40,16 @@ MakroStruct* SelectedMakro() {
   return static_cast<MakroStruct*>(ref);
 }
 
-// The file a macro object refers to: its directory, its name and ".MAK" (a file spelled in
-// another case is found). False, after message 3, when the reference is unsafe to open.
+// The file a macro object refers to (a file spelled in another case is found). False, after
+// message 3, when the reference is unsafe to open.
 bool MakroFileOf(platform::WindowHandle owner, const MakroStruct& makro, std::string& path) {
-  const std::string dir(FieldText(makro.info.MakroFileDir));
-  const std::string name(FieldText(makro.info.MakroName));
-  // The registry beside the file is checked by the same rules the file must pass.
-  if (!MakroRegistryPath(makro)) {
-    Message(owner, MSG_PATH_NOT_FOUND, dir + name);
+  std::optional<std::string> file = MakroFilePath(makro);
+  if (!file) {
+    Message(owner, MSG_PATH_NOT_FOUND,
+            std::string(FieldText(makro.info.MakroFileDir)) + std::string(FieldText(makro.info.MakroName)));
     return false;
   }
-  path = platform::ResolveCaseInsensitive(platform::WithSlash(dir) + name + ".MAK");
+  path = platform::ResolveCaseInsensitive(*file);
   return true;
 }
 

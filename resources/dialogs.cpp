@@ -65,6 +65,30 @@ DialogDescription BlockInfoDialog() {
   return d;
 }
 
+DialogDescription MakroInfoDialog() {
+  DialogDescription d;
+  d.name = "451";
+  d.caption = "Info zum Makro...";
+  d.cx = 220;
+  d.cy = 176;
+  d.centred = true;
+  DialogItem preview{ItemClass::Window, 453, "", 6, 36, 90, 60};
+  preview.windowClass = "showmakro";
+  d.items = {
+      {ItemClass::Static, -1, "Makrodatei:", 6, 6, 50, 10},
+      {ItemClass::Static, 452, "", 58, 6, 156, 16},
+      {ItemClass::Static, -1, "Makro-ID...:", 6, 24, 50, 10},
+      {ItemClass::Static, 454, "", 58, 24, 40, 10},
+      preview,
+      {ItemClass::Static, -1, "Das Makro wird in", 104, 40, 70, 10},
+      {ItemClass::Static, 455, "", 176, 40, 30, 10},
+      {ItemClass::Static, -1, "Layoutdateien verwendet:", 104, 52, 110, 10},
+      {ItemClass::ListBox, 456, "", 6, 100, 208, 50},
+      {ItemClass::DefButton, 1, "OK", 85, 156, 50, 14},
+  };
+  return d;
+}
+
 DialogDescription SearchIdDialog() {
   DialogDescription d;
   d.name = "950";
@@ -213,7 +237,7 @@ DialogDescription FaultDialog() {
 }
 
 void RegisterDialogs() {
-  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog(),
+  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), MakroInfoDialog(), SearchIdDialog(),
                                      PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog(), SimTimeDialog(),
                                      SimulateDialog(), FaultValueDialog(), FaultDialog()})
     platform::RegisterDialogResource(d);

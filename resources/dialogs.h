@@ -13,6 +13,8 @@ platform::DialogDescription AboutDialog();
 platform::DialogDescription TextDialog();
 // Dialog 900, "Information zum Block...".
 platform::DialogDescription BlockInfoDialog();
+// Dialog 451, "Info zum Makro...".
+platform::DialogDescription MakroInfoDialog();
 // Dialog 950, "Nach ID suchen ...".
 platform::DialogDescription SearchIdDialog();
 // Dialog 650, "Druckbereich festlegen...".

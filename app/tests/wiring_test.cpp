@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "documents/docman.h"
 #include "documents/filedlg.h"
+#include "documents/makroinsert.h"
 #include "documents/modelman.h"
 #include "documents/print.h"
 #include "editor/buttonmod.h"
@@ -39,12 +40,8 @@ struct Hook {
 
 // Hooks the wiring leaves empty on purpose.
 const std::set<std::string> kLeftEmpty = {
-    // The readers of the processor mode and of the insertion of macros have no module yet to
-    // ask; empty means the real flags and nothing prepared.
+    // The reader of the processor mode has no module yet to ask; empty means the real flags.
     "app.readModeFlags",
-    "editor.getInsertMakro",
-    "editor.showMakroInfo",
-    "dialog.showInfoAboutMakroFile",
     "buttons.actions[BUTTON_OBJECTS]",
     "buttons.actions[BUTTON_AREA]",
     "buttons.actions[BUTTON_LINES]",
@@ -75,6 +72,7 @@ std::vector<Hook> EveryHook() {
   const LineToolHooks& lineTool = LineTool();
   const ModelManHooks& blocks = ModelManHooksInUse();
   const FileDialogHooks& dialog = FileDialogHooksInUse();
+  const MakroInsertHooks& makroInsert = MakroInsertHooksInUse();
   const DocManHooks& documents = DocManHooksInUse();
   const WorkFileHooks& work = WorkFileHooksInUse();
   const BuildCtlHooks& build = BuildCtlHooksInUse();
@@ -124,6 +122,7 @@ std::vector<Hook> EveryHook() {
       HOOK(blocks, setMenuModelleEin),
       HOOK(blocks, waitCursor),
       HOOK(dialog, showInfoAboutMakroFile),
+      HOOK(makroInsert, postCommand),
       HOOK(documents, getFilePath),
       HOOK(documents, setTitle),
       HOOK(documents, isUsedMakro),

@@ -11,6 +11,7 @@
 #include "messages/errorproc.h"
 #include "app/startup.h"
 #include "documents/docman.h"
+#include "documents/gui/makroinfo_gui.h"
 #include "documents/makroman.h"
 #include "documents/modelman.h"
 #include "editor/bmpman.h"
@@ -41,11 +42,6 @@ AppHooks g_hooks;
 constexpr uint32_t LIGHT_GREY = 0xC0C0C0;
 constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr uint32_t BLACK = 0x000000;
-
-// The macro preview of the macro information dialog paints nothing of its own until macros come.
-long ShowMakroWndProc(platform::WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
-  return platform::DefaultWindowProc(window, msg, w, l);
-}
 
 }  // namespace
 

@@ -8,7 +8,11 @@
 #include "platform/progdir.h"
 #include "documents/gui/modelman_gui.h"
 #include "documents/docman.h"
+#include "documents/filedlg.h"
+#include "documents/makroinfo.h"
+#include "documents/makroinsert.h"
 #include "documents/makroman.h"
+#include "documents/makroview.h"
 #include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
@@ -26,6 +30,7 @@
 #include "platform/gui/qtprinter.h"
 #include "platform/gui/busy.h"
 #include "sim/engine.h"
+#include "sim/faultdlg.h"
 #include "sim/savelist.h"
 #include "sim/nodeshow.h"
 #include "sim/simdlg.h"
@@ -145,6 +150,44 @@ void WireMacroRegistries() {
   ParSetHooksInUse().isUsedMakro = used;
 }
 
+// Macro insertion and information: the insert command, the prepared macro's placement, the
+// editor's info button and the file dialog's "Info...".
+void WireMacroInsertion() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_INSERT_MAKRO, [](WindowHandle main, intptr_t) { return Done(MAKROINSERT(main)); });
+  SetCommandOperation(CMD_INSERT_PREPARED_MAKRO, [](WindowHandle, intptr_t) {
+    if (App().hWndChild) platform::SetFocus(App().hWndChild);
+    return Done(ERZEUGEMAKROEINTRAG());
+  });
+  MakroInsertHooks insert;
+  insert.postCommand = [](WindowHandle window, int command) {
+    if (window) platform::PostMessage(window, platform::Msg::Command, static_cast<uintptr_t>(command), 0);
+  };
+  SetMakroInsertHooks(insert);
+  EditorHooks editor = EditorHooksInUse();
+  editor.getInsertMakro = GETINSERTMAKRO;
+  editor.showMakroInfo = [] { return ShowSelectedMakroInfo(App().hWndMain); };
+  SetEditorHooks(editor);
+  FileDialogHooks dialog = FileDialogHooksInUse();
+  dialog.showInfoAboutMakroFile = [](WindowHandle owner, const std::string& path) { SHOWINFOABOUTMAKROFILE(owner, path); };
+  SetFileDialogHooks(dialog);
+}
+
+// Viewing a macro of the layout: its two commands, and what document management and the
+// parameter sets ask of the view.
+void WireMakroView() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_MAKRO_OPEN, [](WindowHandle main, intptr_t) { return OpenMakroView(main); });
+  SetCommandOperation(CMD_MAKRO_CLOSE, [](WindowHandle main, intptr_t) { return CloseMakroView(main); });
+  auto down = [] { return IsMakroDown() != 0; };
+  DocManHooks d = DocManHooksInUse();
+  d.isMakroDown = down;
+  // Leaving the program leaves the view first, as the command does.
+  d.viewUpMakro = [](WindowHandle main) { CloseMakroView(main); };
+  SetDocManHooks(d);
+  ParSetHooksInUse().isMakroDown = down;
+}
+
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
 // what document management and the work-file state ask of them.
 void WireParams() {
@@ -200,6 +243,8 @@ void WireSimulation() {
   };
   // A run saves the selected parameter set first.
   s.saveParFile = [] { return SAVEPARFILE() == 1 ? 1 : 0; };
+  // A library's fault dialog is owned by the simulation dialog, as its boxes are.
+  s.runDialog = [](BlmDialog* dialog) { return RunFaultDialog(dialog, SimHooksInUse().simDialog); };
   SetSimHooks(s);
   SimDialogHooks d;
   d.showModeless = platform::ShowModeless;
@@ -349,6 +394,8 @@ void WireModules() {
   WireCommands();
   WireParams();
   WireMacroRegistries();
+  WireMacroInsertion();
+  WireMakroView();
   WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;

@@ -17,6 +17,12 @@
  *   DIAGRAM_GET... / DIAGRAM_SET... the flags; a setter returns the previous value
  *   DIAGRAM_...FLAGCHANGED          whether a flag differs from the one last applied
  *   DIAGRAM_PUTDIAGRAMFLAGS         last applied flags := current flags
+ *   DIAGRAM_UPDATEWND               marks a diagram window for repainting, erased when the whole
+ *                                   diagram is to be drawn anew
+ *   DIAGRAM_MOVEAXISWND             moves the diagram's axis window and repaints it
+ *
+ * The two window procedures work on windows of the platform's window layer (WindowHandle); they
+ * are in CHARTKIT.DLL and chartkit_window, not in the build without windows.
  *
  * The enumerations (possible figures, active curves) keep one static state for the whole process:
  * one enumeration at a time. Curve records and set copies are the library's own memory; a
@@ -86,6 +92,11 @@ CHARTKIT_EXPORT int DIAGRAM_ORIGINFLAGCHANGED(const DiagramRecord* diagram);
 CHARTKIT_EXPORT int DIAGRAM_GRIDFLAGCHANGED(const DiagramRecord* diagram);
 CHARTKIT_EXPORT int DIAGRAM_MOVEAXISFLAGCHANGED(const DiagramRecord* diagram);
 CHARTKIT_EXPORT int DIAGRAM_PUTDIAGRAMFLAGS(DiagramRecord* diagram);
+
+/* 1; 0 without a window or a diagram. */
+CHARTKIT_EXPORT int DIAGRAM_UPDATEWND(void* window, const DiagramRecord* diagram);
+/* 1; 0 without a diagram or an axis window. */
+CHARTKIT_EXPORT int DIAGRAM_MOVEAXISWND(DiagramRecord* diagram, int16_t x, int16_t y, int16_t width, int16_t height);
 
 #ifdef __cplusplus
 }

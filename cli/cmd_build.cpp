@@ -1,5 +1,7 @@
-// tessel-cli build FILE VARIANT: translates the layout (as the build commands do when the
-// source is not current), runs the make tool for the variant and waits for it. On failure the
+// tessel-cli build FILE VARIANT: translates the layout or macro (as the build commands do when
+// the source is not current), runs the make tool for the variant and waits for it. A macro's
+// object is made with the macro make file of the variant (blmsim: makboj.nmk, dosexe: makdoj.nmk,
+// simfunc and hostsim: makfoj.nmk, targo: makeoj.nmk). On failure the
 // make tool's error file is shown. Exit status: 0 built, 1 refused or the build failed.
 #include <cstdio>
 #include <cstring>
@@ -50,4 +52,4 @@ int Build(const cli::Invocation& inv) {
 
 }  // namespace
 
-TESSEL_CLI_COMMAND(build, "build", kUsage, "translate a layout if needed and build a variant with the make tool", Build);
+TESSEL_CLI_COMMAND(build, "build", kUsage, "translate a layout or macro if needed and build a variant with the make tool", Build);

@@ -14,6 +14,7 @@
 
 #include "cli/cli.h"
 #include "cli/drawing.h"
+#include "cli/options.h"
 #include "editor/datamod.h"
 #include "editor/modelbmps.h"
 #include "messages/errorproc.h"
@@ -128,37 +129,31 @@ int Params(const cli::Invocation& inv) {
   std::vector<ParChange> changes;
   int newNumber = -1;
   std::string comment = "ohne Kommentar";
-  const std::vector<std::string>& a = inv.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const std::string& s = a[i];
-    auto value = [&]() -> const std::string* { return i + 1 < a.size() ? &a[++i] : nullptr; };
-    if (s == "--set" || s == "--sampling" || s == "--start") {
-      const std::string* v = value();
-      ParChange c;
-      c.kind = s == "--set" ? ParChange::Value : s == "--sampling" ? ParChange::Sampling : ParChange::Start;
-      if (!v || !ParseChange(*v, c.kind != ParChange::Sampling, c))
-        return cli::UsageError(inv, s + (c.kind == ParChange::Sampling ? " needs ID=N" : " needs ID:WHAT=VALUE"), kUsage);
-      changes.push_back(c);
-    } else if (s == "--new") {
-      const std::string* v = value();
-      if (!v || v->size() != 1 || (*v)[0] < '0' || (*v)[0] > '9')
-        return cli::UsageError(inv, "--new needs a set number 0 ... 9", kUsage);
-      newNumber = (*v)[0] - '0';
-    } else if (s == "--comment") {
-      const std::string* v = value();
-      if (!v) return cli::UsageError(inv, "--comment needs a text", kUsage);
-      if (platform::EncodeCp1252(*v).size() > PARCOMMENT_LEN - 1)
-        return cli::UsageError(inv, "a comment has at most 29 characters", kUsage);
-      comment = *v;
-    } else if (!s.empty() && s[0] == '-') {
-      return cli::UsageError(inv, "unknown option " + s, kUsage);
-    } else if (path.empty()) {
-      path = s;
-    } else {
-      return cli::UsageError(inv, "more than one file", kUsage);
-    }
+  cli::Options a(inv, kUsage);
+  a.repeated("--set", "ID:WHAT=VALUE").repeated("--sampling", "ID=N").repeated("--start", "ID:WHAT=VALUE");
+  a.value("--new", "a set number 0 ... 9").value("--comment", "a text");
+  if (int exit = a.parse()) return exit;
+  if (int exit = a.files(1, 1)) return exit;
+  path = a.file(0);
+  // The changes are made in the order given, whatever their kind.
+  for (const auto& [s, v] : a.given()) {
+    if (s != "--set" && s != "--sampling" && s != "--start") continue;
+    ParChange c;
+    c.kind = s == "--set" ? ParChange::Value : s == "--sampling" ? ParChange::Sampling : ParChange::Start;
+    if (!ParseChange(v, c.kind != ParChange::Sampling, c))
+      return a.error(s + (c.kind == ParChange::Sampling ? " needs ID=N" : " needs ID:WHAT=VALUE"));
+    changes.push_back(c);
   }
-  if (path.empty()) return cli::UsageError(inv, "no file given", kUsage);
+  if (a.has("--new")) {
+    std::string v = a.get("--new");
+    if (v.size() != 1 || v[0] < '0' || v[0] > '9') return a.error("--new needs a set number 0 ... 9");
+    newNumber = v[0] - '0';
+  }
+  if (a.has("--comment")) {
+    comment = a.get("--comment");
+    if (platform::EncodeCp1252(comment).size() > PARCOMMENT_LEN - 1)
+      return a.error("a comment has at most 29 characters");
+  }
   if (newNumber >= 0) {
     if (!changes.empty()) return cli::UsageError(inv, "--new does not go with changes", kUsage);
     return NewSet(inv, path, newNumber, comment);

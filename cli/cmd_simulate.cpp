@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/cmd_translate.h"
+#include "cli/options.h"
 #include "editor/datamod.h"
 #include "messages/errorproc.h"
 #include "params/parfile.h"
@@ -35,7 +36,6 @@ const char* const kUsage =
 struct Options {
   std::string path;
   SimTimeSettings times;
-  bool haveD = false, haveW = false;
   int set = -1;
   std::vector<std::pair<unsigned, unsigned>> records;  // identifier, output number from 1
   std::string out = "SaveDat";
@@ -74,51 +74,36 @@ bool ValidOutName(std::string& name) {
 }
 
 int Parse(const cli::Invocation& inv, Options& o) {
-  const std::vector<std::string>& a = inv.args;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto value = [&]() -> const std::string* { return i + 1 < a.size() ? &a[++i] : nullptr; };
-    const std::string& s = a[i];
-    if (s == "-D" || s == "-W" || s == "-H") {
-      const std::string* v = value();
-      SimTimeValue& t = s == "-D" ? o.times.D : s == "-W" ? o.times.W : o.times.H;
-      if (!v || !ParseTime(*v, t)) return cli::UsageError(inv, s + " needs a number", kUsage);
-      if (s == "-D") o.haveD = true;
-      if (s == "-W") o.haveW = true;
-    } else if (s == "--set") {
-      const std::string* v = value();
-      unsigned n = 0;
-      if (!v || !ParseUnsigned(*v, n) || n >= PARFILE_SLOTS)
-        return cli::UsageError(inv, "--set needs a set number 0 ... 9", kUsage);
-      o.set = static_cast<int>(n);
-    } else if (s == "--record") {
-      const std::string* v = value();
-      if (!v) return cli::UsageError(inv, "--record needs ID or ID:N", kUsage);
-      size_t colon = v->find(':');
-      unsigned id = 0, n = 1;
-      if (!ParseUnsigned(v->substr(0, colon), id) || id == 0 || id > 0xffff ||
-          (colon != std::string::npos && (!ParseUnsigned(v->substr(colon + 1), n) || n == 0)))
-        return cli::UsageError(inv, "--record needs ID or ID:N with numbers from 1", kUsage);
-      o.records.emplace_back(id, n);
-    } else if (s == "--out") {
-      const std::string* v = value();
-      if (!v) return cli::UsageError(inv, "--out needs a name", kUsage);
-      o.out = *v;
-    } else if (s == "--compiled") {
-      o.compiled = true;
-    } else if (s == "--progress") {
-      o.progress = true;
-    } else if (s == "--yes") {
-      o.yes = true;
-    } else if (!s.empty() && s[0] == '-') {
-      return cli::UsageError(inv, "unknown option " + s, kUsage);
-    } else if (o.path.empty()) {
-      o.path = s;
-    } else {
-      return cli::UsageError(inv, "more than one file", kUsage);
-    }
+  cli::Options a(inv, kUsage);
+  a.value("-D", "a number").value("-W", "a number").value("-H", "a number");
+  a.value("--set", "a set number 0 ... 9").repeated("--record", "ID or ID:N").value("--out", "a name");
+  a.flag("--compiled").flag("--progress").flag("--yes");
+  if (int exit = a.parse()) return exit;
+  if (int exit = a.files(1, 1)) return exit;
+  o.path = a.file(0);
+  if (!a.has("-D") || !a.has("-W")) return a.error("-D and -W are needed");
+  for (const char* name : {"-D", "-W", "-H"}) {
+    if (!a.has(name)) continue;
+    SimTimeValue& t = name[1] == 'D' ? o.times.D : name[1] == 'W' ? o.times.W : o.times.H;
+    if (!ParseTime(a.get(name), t)) return a.error(std::string(name) + " needs a number");
   }
-  if (o.path.empty()) return cli::UsageError(inv, "no file given", kUsage);
-  if (!o.haveD || !o.haveW) return cli::UsageError(inv, "-D and -W are needed", kUsage);
+  if (a.has("--set")) {
+    unsigned n = 0;
+    if (!ParseUnsigned(a.get("--set"), n) || n >= PARFILE_SLOTS) return a.error("--set needs a set number 0 ... 9");
+    o.set = static_cast<int>(n);
+  }
+  for (const std::string& v : a.all("--record")) {
+    size_t colon = v.find(':');
+    unsigned id = 0, n = 1;
+    if (!ParseUnsigned(v.substr(0, colon), id) || id == 0 || id > 0xffff ||
+        (colon != std::string::npos && (!ParseUnsigned(v.substr(colon + 1), n) || n == 0)))
+      return a.error("--record needs ID or ID:N with numbers from 1");
+    o.records.emplace_back(id, n);
+  }
+  if (a.has("--out")) o.out = a.get("--out");
+  o.compiled = a.has("--compiled");
+  o.progress = a.has("--progress");
+  o.yes = a.has("--yes");
   return cli::EXIT_DONE;
 }
 

@@ -1,6 +1,6 @@
 // tessel-cli translate FILE: writes the generated source, the simulation table, the signal table
-// and the default parameter set of a layout beside it, named after it (FILE.LAY -> FILE.LC,
-// FILE.LST, FILE.LSG, FILE.LPR).
+// and the default parameter set of a layout or a macro beside it, named after it (FILE.LAY ->
+// FILE.LC, FILE.LST, FILE.LSG, FILE.LPR; FILE.MAK -> FILE.MC, FILE.MST, FILE.MSG, FILE.MPR).
 #include "cli/cmd_translate.h"
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "translator/buildctl.h"
+#include "translator/translator.h"
 #include "translator/workfiles.h"
 
 namespace cli {
@@ -29,6 +30,8 @@ int OpenForTranslating(const std::string& path) {
   if (full.empty() || full[0] != '/') full = platform::JoinPath(platform::CurrentDirectory(), path);
   Layout loaded;
   if (int exit = LoadDrawing(full, loaded)) return exit;
+  // A drawing with macro symbols is a macro, whatever its file is called.
+  const bool makro = IsMakroDrawing(loaded);
   SETLAYOUT(loaded);
   RecomputeLayoutFacts();
   INIT_PARAM();
@@ -50,7 +53,7 @@ int OpenForTranslating(const std::string& path) {
 
   INIT_FILENEW();
   SETKINDOFFILE(1);
-  SETLOADFILENAME(name, 0);
+  SETLOADFILENAME(name, makro ? 1 : 0);
   int kind = SETKINDOFFILE(0);
   FIND_SIMFILES(kind);
   if (kind == 0) {
@@ -58,8 +61,9 @@ int OpenForTranslating(const std::string& path) {
     CloseTranslated();
     return EXIT_REFUSED;
   }
-  if (kind != FILEKIND_LAYOUT) {
-    std::fprintf(stderr, "tessel-cli: %s is not a layout; only layouts are translated here\n", path.c_str());
+  if (kind != FILEKIND_LAYOUT && kind != FILEKIND_MAKRO) {
+    // A macro that holds macros is neither translated nor built.
+    std::fprintf(stderr, "tessel-cli: %s is a macro that holds macros; it cannot be translated\n", path.c_str());
     CloseTranslated();
     return EXIT_REFUSED;
   }
@@ -98,5 +102,5 @@ int Translate(const cli::Invocation& inv) {
 }  // namespace
 
 TESSEL_CLI_COMMAND(translate, "translate", kUsage,
-                   "write the generated source, the simulation and signal tables and the default parameter set of a layout",
+                   "write the generated source, the simulation and signal tables and the default parameter set of a layout or macro",
                    Translate);

@@ -1,4 +1,4 @@
-// Shared by tessel-cli translate and build: a layout file opened as the open document.
+// Shared by tessel-cli translate and build: a layout or macro file opened as the open document.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/makroinsert.h"
 #include "messages/errorproc.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -148,6 +149,7 @@ void ForEachRegistry(MakroStruct* first, uint8_t state, const std::string& layou
 MakroManState& MakroMan() { return g_state; }
 
 void INIT_MAKROMAN(platform::WindowHandle mainWindow) {
+  FreePendingMakroInsert();
   g_state = MakroManState{};
   g_state.makroDir = platform::WithSlash(platform::ProgramDirectory());
   g_state.owner = mainWindow;
@@ -187,7 +189,9 @@ std::optional<int> RegistryCount(const std::optional<std::string>& text) {
 std::optional<std::string> MakroRegistryPath(const MakroStruct& makro) {
   std::string_view name = FieldText(makro.info.MakroName);
   std::string_view dir = FieldText(makro.info.MakroFileDir);
-  if (!NameIsSafe(name) || !DirectoryIsSafe(dir)) return std::nullopt;
+  if (!MakroReferenceIsSafe(name, dir)) return std::nullopt;
   std::string path = platform::WithSlash(std::string(dir)) + std::string(name) + ".MID";
   return platform::ResolveCaseInsensitive(path);
 }
+
+bool MakroReferenceIsSafe(std::string_view name, std::string_view dir) { return NameIsSafe(name) && DirectoryIsSafe(dir); }

@@ -15,6 +15,7 @@
 //   WithdrawMacroUse      one use less per macro object of a usage state, for a layout
 //   SetMacroUsageState    gives every macro object of a drawing one usage state
 //   MakroRegistryPath     the registry of a macro object, after checking its reference
+//   MakroReferenceIsSafe  whether a macro name and directory may be used to reach files
 //   RegistryCount         a count of a registry line, as the registry writes it
 //
 // (REMOVEMAKROS, which drops the objects of one usage state, lives with document management.)
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/records.h"
 #include "platform/msgbox.h"
@@ -38,7 +40,15 @@ inline constexpr const char* MAKRO_REGISTRY_COUNTER = "LAYCOUNTER";
 
 struct MakroManState {
   std::string makroDir;                     // where the macro insert dialog starts
-  platform::WindowHandle owner = nullptr;   // owner of the registry messages
+  platform::WindowHandle owner = nullptr;   // the main window: owner of the messages
+  // The pending insertion: a macro object and the list of its new pins, owned here until the
+  // editor takes them; an insert command is on its way while insertPosted holds.
+  MakroStruct* pendingMakro = nullptr;
+  PinStruct* pendingPinFirst = nullptr;
+  PinStruct* pendingPinLast = nullptr;
+  bool insertPosted = false;
+  // The object the preview of the information dialog shows while the dialog is open.
+  const MakroStruct* preview = nullptr;
 };
 
 MakroManState& MakroMan();
@@ -60,6 +70,8 @@ void SetMacroUsageState(MakroStruct* first, uint8_t state);
 // use: the name not 1-8 characters, holding a '/', or "." / ".."; the directory not absolute,
 // longer than 65 characters or holding a ".." component.
 std::optional<std::string> MakroRegistryPath(const MakroStruct& makro);
+// Whether a macro's name and directory are safe to use as that says.
+bool MakroReferenceIsSafe(std::string_view name, std::string_view dir);
 
 // The number a registry value holds: decimal digits, not negative; nullopt for anything else.
 std::optional<int> RegistryCount(const std::optional<std::string>& text);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "documents/makroinsert.h"
 #include "messages/errorproc.h"
 #include "editor/bmpman.h"
 #include "editor/datamod.h"
@@ -30,21 +31,6 @@ uint8_t MirroredSide(uint8_t side, uint8_t mirror) {
   return side;
 }
 
-// The size of the pin picture for a pin type and side; the pictures' fixed sizes while they are
-// not loaded.
-void PinPictureSize(int pinType, int side, int& width, int& height) {
-  if (platform::Picture* p = GETPINBMP(pinType, side)) {
-    width = p->width();
-    height = p->height();
-  } else if (side == SIDE_LEFT || side == SIDE_RIGHT) {
-    width = SIDE_PIN_WIDTH;
-    height = SIDE_PIN_HEIGHT;
-  } else {
-    width = END_PIN_WIDTH;
-    height = END_PIN_HEIGHT;
-  }
-}
-
 void FreePinList(PinStruct* first) {
   while (first) {
     PinStruct* next = first->hNext;
@@ -60,6 +46,19 @@ std::string UpperName(const std::string& name) {
   return up;
 }
 }  // namespace
+
+void PinPictureSize(int pinType, int side, int& width, int& height) {
+  if (platform::Picture* p = GETPINBMP(pinType, side)) {
+    width = p->width();
+    height = p->height();
+  } else if (side == SIDE_LEFT || side == SIDE_RIGHT) {
+    width = SIDE_PIN_WIDTH;
+    height = SIDE_PIN_HEIGHT;
+  } else {
+    width = END_PIN_WIDTH;
+    height = END_PIN_HEIGHT;
+  }
+}
 
 ModelManState& ModelMan() { return g_modelman; }
 void SetModelManHooks(const ModelManHooks& hooks) { g_hooks = hooks; }
@@ -187,11 +186,8 @@ int DUPLICATEMODEL() {
   uint8_t kind = KIND_NONE;
   void* ref = nullptr;
   if (!GETSELECTEDOBJECT(kind, ref) || !ref) return -1;
-  if (kind == KIND_MAKRO) {
-    // Macros are duplicated by macro management (COPYMAKRO, with the macro's directory and name
-    // and its numbers of inputs and outputs), which is not part of this build yet.
-    return -1;
-  }
+  // Macros are duplicated by macro management, from the macro's file and its pin counts.
+  if (kind == KIND_MAKRO) return CopySelectedMakro(*static_cast<const MakroStruct*>(ref));
   if (kind != KIND_MODEL) return -1;
   const ModelStruct* m = static_cast<const ModelStruct*>(ref);
   BlockTemplate tmpl;

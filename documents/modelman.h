@@ -99,6 +99,9 @@ void PostInsertCommand(platform::WindowHandle window);
 void FreePendingInsert();
 // Frees a block record made by PrepareBlockInsert that is in no drawing, with its pins.
 void FreePreparedModel(ModelStruct* model, PinStruct* pinFirst);
+// The size of the pin picture for a pin type and side; the pictures' fixed sizes while they are
+// not loaded.
+void PinPictureSize(int pinType, int side, int& width, int& height);
 
 // 0 when an insertion was prepared and posted; -1 when nothing was selected that can be
 // duplicated, or the preparation failed (message 247 shown).

@@ -21,7 +21,8 @@ namespace platform {
 
 // Radio buttons are checked and cleared by the dialog procedure (a click arrives as Command),
 // so a group behaves as the procedure decides.
-enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox, RadioButton, ScrollBar };
+// Window: a child window of a registered window class (windowClass), painted by its procedure.
+enum class ItemClass { Button, DefButton, Static, StaticCenter, StaticRight, Edit, ListBox, GroupBox, Icon, CheckBox, RadioButton, ScrollBar, Window };
 
 struct DialogItem {
   ItemClass cls = ItemClass::Static;
@@ -34,6 +35,7 @@ struct DialogItem {
   int columns = 1;                   // list boxes drawn in columns
   bool textLeft = false;             // check boxes: the text left of the box
   bool autoScroll = true;            // edits: the text scrolls sideways beyond the field
+  std::string windowClass = {};      // windows: the class name (compared without regard to case)
 };
 
 struct DialogDescription {

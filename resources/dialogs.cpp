@@ -65,6 +65,30 @@ DialogDescription BlockInfoDialog() {
   return d;
 }
 
+DialogDescription MakroInfoDialog() {
+  DialogDescription d;
+  d.name = "451";
+  d.caption = "Info zum Makro...";
+  d.cx = 220;
+  d.cy = 176;
+  d.centred = true;
+  DialogItem preview{ItemClass::Window, 453, "", 6, 36, 90, 60};
+  preview.windowClass = "showmakro";
+  d.items = {
+      {ItemClass::Static, -1, "Makrodatei:", 6, 6, 50, 10},
+      {ItemClass::Static, 452, "", 58, 6, 156, 16},
+      {ItemClass::Static, -1, "Makro-ID...:", 6, 24, 50, 10},
+      {ItemClass::Static, 454, "", 58, 24, 40, 10},
+      preview,
+      {ItemClass::Static, -1, "Das Makro wird in", 104, 40, 70, 10},
+      {ItemClass::Static, 455, "", 176, 40, 30, 10},
+      {ItemClass::Static, -1, "Layoutdateien verwendet:", 104, 52, 110, 10},
+      {ItemClass::ListBox, 456, "", 6, 100, 208, 50},
+      {ItemClass::DefButton, 1, "OK", 85, 156, 50, 14},
+  };
+  return d;
+}
+
 DialogDescription SearchIdDialog() {
   DialogDescription d;
   d.name = "950";
@@ -183,10 +207,39 @@ DialogDescription SimulateDialog() {
   return d;
 }
 
+// The block run time's fault dialogs; the caption is the library's (the block and its identifier).
+DialogDescription FaultValueDialog() {
+  DialogDescription d;
+  d.name = "ERRORMESSAGERET";
+  d.cx = 210;
+  d.cy = 121;
+  d.centred = true;
+  for (int i = 0; i < 3; ++i) d.items.push_back({ItemClass::StaticCenter, 201 + i, "", 5, 10 + 15 * i, 200, 12});
+  d.items.push_back({ItemClass::Static, -1, "Zu verwendender Wert :", 22, 55, 88, 12});
+  d.items.push_back({ItemClass::Edit, 200, "1", 112, 55, 75, 12});
+  d.items.push_back({ItemClass::DefButton, 1, "OK", 85, 87, 40, 14});
+  return d;
+}
+
+DialogDescription FaultDialog() {
+  DialogDescription d;
+  d.name = "ERRORMESSAGE";
+  d.cx = 210;
+  d.cy = 100;
+  d.centred = true;
+  for (int i = 0; i < 3; ++i) d.items.push_back({ItemClass::Static, 201 + i, "", 5, 10 + 15 * i, 200, 8});
+  d.items.push_back({ItemClass::Static, -1, "aktueller Wert ", 30, 65, 66, 8});
+  d.items.push_back({ItemClass::Static, -1, ":", 97, 65, 6, 8});
+  d.items.push_back({ItemClass::Static, 204, "0000", 106, 65, 99, 8});
+  d.items.push_back({ItemClass::DefButton, 1, "Simulation fortsetzen", 5, 80, 92, 14});
+  d.items.push_back({ItemClass::Button, 2, "Simulation beenden", 113, 80, 92, 14});
+  return d;
+}
+
 void RegisterDialogs() {
-  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), SearchIdDialog(),
+  for (const DialogDescription& d : {AboutDialog(), TextDialog(), BlockInfoDialog(), MakroInfoDialog(), SearchIdDialog(),
                                      PrintAreaDialog(), ClipAreaDialog(), PrintAbortDialog(), SimTimeDialog(),
-                                     SimulateDialog()})
+                                     SimulateDialog(), FaultValueDialog(), FaultDialog()})
     platform::RegisterDialogResource(d);
 }
 

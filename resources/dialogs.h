@@ -13,6 +13,8 @@ platform::DialogDescription AboutDialog();
 platform::DialogDescription TextDialog();
 // Dialog 900, "Information zum Block...".
 platform::DialogDescription BlockInfoDialog();
+// Dialog 451, "Info zum Makro...".
+platform::DialogDescription MakroInfoDialog();
 // Dialog 950, "Nach ID suchen ...".
 platform::DialogDescription SearchIdDialog();
 // Dialog 650, "Druckbereich festlegen...".
@@ -25,6 +27,10 @@ platform::DialogDescription PrintAbortDialog();
 platform::DialogDescription SimTimeDialog();
 // Dialog "SIMULATE", "Simulieren": the modeless dialog of a simulation.
 platform::DialogDescription SimulateDialog();
+// Dialogs "ERRORMESSAGERET" and "ERRORMESSAGE": the block run time's fault dialogs (a replacement
+// value; go on or end the run).
+platform::DialogDescription FaultValueDialog();
+platform::DialogDescription FaultDialog();
 
 // Registers every resource dialog of the program.
 void RegisterDialogs();

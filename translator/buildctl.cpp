@@ -11,6 +11,7 @@
 #include "platform/progdir.h"
 #include "resources/strings.h"
 #include "translator/codegen.h"
+#include "translator/makrogen.h"
 #include "translator/messages.h"
 #include "translator/workfiles.h"
 #include "translator/workset.h"
@@ -284,11 +285,12 @@ int TRANSLATE() {
     if (!GETMAKROFILENAME(name)) return 0;
     if (DocumentNameRefused(name)) return 0;
     if (UsedMakroRefuses(dir + name)) return -1;
-    if (!DefaultSet(dir + name, dir + name, false, layout, batch, rebuilt) || !s_commit_files(batch)) return 0;
-    if (rebuilt) DefaultSetWritten();
+    // The macro's files are locked while this run replaces them, as a layout's are.
+    platform::FileLock setLock = platform::FileLock::Exclusive(WorkLockPath(dir + name));
+    if (!DefaultSet(dir + name, dir + name, false, layout, batch, rebuilt)) return 0;
     WaitCursor(true);
-    const BuildCtlHooks& h = State().hooks;
-    if (h.makroControlC && h.makroControlC(dir, name, layout)) {
+    if (m_control_c(dir, name, layout, &batch) && s_commit_files(batch)) {
+      if (rebuilt) DefaultSetWritten();
       SETMAKROCFILE(1);
       SETCHANGEC(0);
     } else {

@@ -50,8 +50,6 @@ struct BuildCtlHooks {
   // Whether the set file at a path lists exactly the drawing's blocks and macros (the parameter
   // sets' DefParFileFits). Empty: whether the file exists.
   std::function<bool(const std::string& path, const Layout&)> defParFileFits;
-  // m_control_c(directory, name, drawing) of the macro translator: 1 or 0. Empty: 0.
-  std::function<int(const std::string&, const std::string&, const Layout&)> makroControlC;
   // Watches a make run that was started and calls `ended(status)` once it has ended (the
   // platform's WatchProgram). Empty: nobody watches; the front end waits with WaitMakeRun.
   std::function<void(platform::ProgramId, std::function<void(int status)> ended)> watchProgram;

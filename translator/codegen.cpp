@@ -23,32 +23,14 @@ const char* const kZeroStart = "\n#if !defined(BLMSIM_DLL)\n{\n\tint i;\n\n\tif 
 
 std::string ParamArg(int element) { return "(STAR_OP(param_field+" + std::to_string(element + 1) + "))"; }
 
-std::string SignalArg(const TranslatorState& s, int node) {
-  return "(signal_field+" + std::to_string(s.nodes[node].sig_ind) + ")";
-}
-
-void CommentBlock(std::string& out, const char* title) {
-  std::string middle = title;
-  middle.resize(52, ' ');
-  const std::string hashes = " " + std::string(50, '#') + " ";
-  out += std::string(kBlank12) + "/*" + hashes + "*/" + " \r\n";
-  out += std::string(kBlank12) + "/*" + middle + "*/" + " \r\n";
-  out += std::string(kBlank12) + "/*" + hashes + "*/" + " \r\n";
-}
-
-void SamplingGuard(std::string& out, int element) {
-  out += "#ifndef IGN_ABTAST\r\n";
-  out += std::string(kBlank12) + "if ((Simulationsschritt % (STAR_OP(param_field + " + std::to_string(element + 1) +
-         "))->par.Abtastvielfaches) == 0)\r\n";
-  out += "#endif\r\n";
-}
-
+void CommentBlock(std::string& out, const char* title) { s_comment_block(out, title, kBlank12, " \r\n"); }
+void SamplingGuard(std::string& out, int element) { s_sampling_guard(out, kBlank12, element + 1); }
 
 // The signal arguments of a model, inputs then outputs; a line break after every fifth.
 void SignalArgs(std::string& out, const TranslatorState& s, const element& e) {
   int counter = 1;
   auto one = [&](int node) {
-    out += "," + SignalArg(s, node);
+    out += "," + s_signal_arg(s, node);
     if (++counter == 6) {
       counter = 1;
       out += std::string("\r\n") + kBlank22;
@@ -58,21 +40,10 @@ void SignalArgs(std::string& out, const TranslatorState& s, const element& e) {
   for (int k = 1; k < ELEMENT_LIST_LEN && e.output[k] != -1; ++k) one(e.output[k]);
 }
 
-void AppendRecord(SimTable& table, const TranslatorState& s, int i) {
-  const element& e = s.elements[i];
-  SimTabElement rec;
-  SetFieldText(rec.name, FunctionName(e));
-  rec.Typ = (e.typ & ELT_MAKRO) ? SIMTAB_MAKRO : SIMTAB_BLOCK;
-  rec.ParIndex = static_cast<uint16_t>(i);
-  rec.in = ListSignals(s, e.input);
-  rec.out = ListSignals(s, e.output);
-  table.records.push_back(std::move(rec));
-}
-
 // A source (one output) or a sink (one input): its one signal.
 void OnePinCall(std::string& out, SimTable& table, const TranslatorState& s, int i, int node) {
   const element& e = s.elements[i];
-  std::string call = FunctionName(e) + "(" + ParamArg(i) + "," + SignalArg(s, node) + ");";
+  std::string call = FunctionName(e) + "(" + ParamArg(i) + "," + s_signal_arg(s, node) + ");";
   if (e.typ & ELT_MAKRO) {
     out += kBlank12 + call + " \r\n\r\n";
   } else {
@@ -80,7 +51,7 @@ void OnePinCall(std::string& out, SimTable& table, const TranslatorState& s, int
     out += kBlank16 + call + " \r\n";
     out += std::string(kBlank12) + " \r\n\r\n";
   }
-  AppendRecord(table, s, i);
+  s_append_call_record(table, s, i);
 }
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -89,6 +60,30 @@ bool EndsWith(const std::string& s, const char* tail) {
 }
 
 }  // namespace
+
+std::string s_signal_arg(const TranslatorState& s, int node) {
+  return "(signal_field+" + std::to_string(s.nodes[node].sig_ind) + ")";
+}
+
+void s_comment_block(std::string& out, const char* title, const char* indent, const char* lineEnd) {
+  std::string middle = title;
+  middle.resize(52, ' ');
+  const std::string hashes = " " + std::string(50, '#') + " ";
+  out += std::string(indent) + "/*" + hashes + "*/" + lineEnd;
+  out += std::string(indent) + "/*" + middle + "*/" + lineEnd;
+  out += std::string(indent) + "/*" + hashes + "*/" + lineEnd;
+}
+
+void s_sampling_guard(std::string& out, const char* indent, int n) {
+  out += "#ifndef IGN_ABTAST\r\n";
+  out += std::string(indent) + "if ((Simulationsschritt % (STAR_OP(param_field + " + std::to_string(n) +
+         "))->par.Abtastvielfaches) == 0)\r\n";
+  out += "#endif\r\n";
+}
+
+void s_append_call_record(SimTable& table, const TranslatorState& s, int i) {
+  table.records.push_back(SimTabRecordOf(s, i));
+}
 
 SourceFileNames s_get_filename(const std::string& ptr_directory, const std::string& ptr_filename) {
   std::string base = ptr_directory + ptr_filename;
@@ -104,16 +99,16 @@ bool IsCIdentifier(std::string_view text) {
   return true;
 }
 
+int s_check_c_name(const std::string& name) {
+  if (IsCIdentifier(name)) return 1;
+  s_write_mess(kNotAnIdentifier, -1, name);
+  return 0;
+}
+
 int s_check_c_names(const TranslatorState& state) {
   int ok = 1;
-  for (int i = 0; i < state.first_range(); ++i) {
-    const element& e = state.elements[i];
-    std::string name(FieldText(e.name));
-    if (!IsCIdentifier(name)) {
-      s_write_mess(kNotAnIdentifier, -1, name);
-      ok = 0;
-    }
-  }
+  for (int i = 0; i < state.first_range(); ++i)
+    if (!s_check_c_name(std::string(FieldText(state.elements[i].name)))) ok = 0;
   return ok;
 }
 
@@ -146,7 +141,7 @@ void s_construct_element_call(std::string& out, SimTable& table, const Translato
   SignalArgs(out, state, e);
   out += ");\r\n";
   out += std::string(kBlank12) + " \r\n\r\n";
-  AppendRecord(table, state, element);
+  s_append_call_record(table, state, element);
 }
 
 void s_construct_makro_call(std::string& out, SimTable& table, const TranslatorState& state, int element) {
@@ -158,7 +153,7 @@ void s_construct_makro_call(std::string& out, SimTable& table, const TranslatorS
   out += "\n#ifdef BLMSIM_DLL\n" + ParamArg(element) + "\n#else\n" + "M" + id + "ParSetPtr" + "\n#endif\n";
   SignalArgs(out, state, e);
   out += ");" " \r\n\r\n";
-  AppendRecord(table, state, element);
+  s_append_call_record(table, state, element);
 }
 
 void s_build_body(std::string& out, SimTable& table, const TranslatorState& state) {
@@ -224,6 +219,20 @@ int s_commit_files(WorkFileBatch& batch) {
   return 0;
 }
 
+int s_write_generated(const std::vector<std::pair<std::string, std::string>>& files, WorkFileBatch* into) {
+  WorkFileBatch own;
+  WorkFileBatch& batch = into ? *into : own;
+  // The source comes first: a run that cannot create it writes no table either.
+  for (const auto& [path, bytes] : files) {
+    if (!batch.add(path, bytes)) {
+      s_write_failure(path);
+      batch.discard();
+      return 0;
+    }
+  }
+  return into ? 1 : s_commit_files(own);
+}
+
 int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout,
                 WorkFileBatch* into) {
   TranslatorState state;
@@ -232,23 +241,13 @@ int s_control_c(const std::string& lp_source_name, const std::string& lp_source_
     if (!s_check_c_names(state)) return 0;
     SourceFileNames files = s_get_filename(lp_source_dir, lp_source_name);
     GeneratedSource g = s_generate_source(state, lp_source_name);
-    WorkFileBatch own;
-    WorkFileBatch& batch = into ? *into : own;
-    // The source comes first: a run that cannot create it writes no table either.
-    for (const auto& [path, bytes] : {std::pair{files.source, g.text},
-                                      std::pair{files.simTable, EncodeSimTable(g.simTable)},
-                                      std::pair{files.signalTable, EncodeSignalTable(s_build_signaltable(state))}}) {
-      if (!batch.add(path, bytes)) {
-        s_write_failure(path);
-        batch.discard();
-        return 0;
-      }
-    }
-    if (!into) return s_commit_files(own);
+    return s_write_generated({{files.source, g.text},
+                              {files.simTable, EncodeSimTable(g.simTable)},
+                              {files.signalTable, EncodeSignalTable(s_build_signaltable(state))}},
+                             into);
   } catch (const std::bad_alloc&) {
     if (into) into->discard();
     ERRORPROC(nullptr, MSG_OUT_OF_MEMORY, platform::BOX_OK | platform::BOX_ICONSTOP, nullptr);
     return 0;
   }
-  return 1;
 }

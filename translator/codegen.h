@@ -2,6 +2,7 @@
 // same order as the calls in it, the records of the simulation table (".LST").
 //
 //   s_control_c               one translation run: tables, checks, order, then ".LC", ".LST", ".LSG"
+//   s_write_generated         write a run's files as one set
 //   s_commit_files            put a translation's files in place, or the message of the one that failed
 //   s_get_filename            the three file names of a run
 //   s_generate_source         the source text and the simulation table of a translated layout
@@ -14,6 +15,8 @@
 //   s_construct_element_call  one block call of a model (sampling guard, wrapped arguments)
 //   s_construct_makro_call    one macro call of a model
 //   s_construct_draincalls    the comment block and the sink calls
+//   s_signal_arg, s_comment_block, s_sampling_guard, s_append_call_record
+//                             pieces the macro generator writes the same way (translator/makrogen.h)
 //
 // The text is the build environment's business from there on: "zedrix.h", the layout header
 // NAME.H, HEADER1 ... HEADER8, STAR_OP, L0SignalCount, the macros' signal counts and parameter
@@ -23,6 +26,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/records.h"
 #include "translator/simtable.h"
@@ -43,6 +48,9 @@ SourceFileNames s_get_filename(const std::string& ptr_directory, const std::stri
 // more files and puts in place with s_commit_files. `lp_source_dir` ends with '/'.
 int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout,
                 WorkFileBatch* into = nullptr);
+// Writes the files of a run, the source first, into `into`, or on their own and put in place
+// together. 1, or 0 after the message of the file that failed (the batch discarded).
+int s_write_generated(const std::vector<std::pair<std::string, std::string>>& files, WorkFileBatch* into);
 // Puts a batch in place; 0 after the message of the file that could not be put in place.
 int s_commit_files(WorkFileBatch& batch);
 // The message of a generated file that could not be written: the table messages for the tables,
@@ -57,6 +65,8 @@ struct GeneratedSource {
 GeneratedSource s_generate_source(const TranslatorState& state, const std::string& name);
 
 bool IsCIdentifier(std::string_view text);
+// 1 when `name` is a C identifier; otherwise its message and 0.
+[[nodiscard]] int s_check_c_name(const std::string& name);
 // 1 when every block and macro name is a C identifier; otherwise one message per name that is
 // not, and 0.
 [[nodiscard]] int s_check_c_names(const TranslatorState& state);
@@ -69,3 +79,12 @@ void s_build_body(std::string& out, SimTable& table, const TranslatorState& stat
 void s_construct_element_call(std::string& out, SimTable& table, const TranslatorState& state, int element);
 void s_construct_makro_call(std::string& out, SimTable& table, const TranslatorState& state, int element);
 void s_construct_draincalls(std::string& out, SimTable& table, const TranslatorState& state);
+
+// Pieces shared with the macro generator: a signal argument "(signal_field+S)"; a comment block
+// of three lines with its indent and line end; the sampling guard of the element whose parameter
+// argument is `n`, its test line indented by `indent`; the simulation-table record of a block or
+// macro call.
+std::string s_signal_arg(const TranslatorState& s, int node);
+void s_comment_block(std::string& out, const char* title, const char* indent, const char* lineEnd);
+void s_sampling_guard(std::string& out, const char* indent, int n);
+void s_append_call_record(SimTable& table, const TranslatorState& s, int element);

@@ -52,29 +52,31 @@ std::string FunctionName(const element& e) {
   return name + "_BLM";
 }
 
+SimTabElement SimTabRecordOf(const TranslatorState& state, int i) {
+  const element& e = state.elements[i];
+  SimTabElement rec;
+  uint8_t kind = e.typ & ELT_KIND_MASK;
+  if (kind == ELT_MAKRO_INPUT || kind == ELT_MAKRO_OUTPUT) {
+    // An input symbol's record carries the signal of its node, an output symbol's the signal
+    // that feeds it.
+    SetFieldText(rec.name, kind == ELT_MAKRO_INPUT ? "MAKROIN" : "MAKROOUT");
+    rec.Typ = kind == ELT_MAKRO_INPUT ? SIMTAB_MAKROIN : SIMTAB_MAKROOUT;
+    rec.ParIndex = 0;
+    if (kind == ELT_MAKRO_INPUT) rec.in = ListSignals(state, e.output);
+    else rec.out = ListSignals(state, e.input);
+  } else {
+    SetFieldText(rec.name, FunctionName(e));
+    rec.Typ = (e.typ & ELT_MAKRO) ? SIMTAB_MAKRO : SIMTAB_BLOCK;
+    rec.ParIndex = static_cast<uint16_t>(i);
+    rec.in = ListSignals(state, e.input);
+    rec.out = ListSignals(state, e.output);
+  }
+  return rec;
+}
+
 SimTable s_build_simtable(const TranslatorState& state, bool makro) {
   SimTable table;
-  for (int i : s_call_order(state, makro)) {
-    const element& e = state.elements[i];
-    SimTabElement rec;
-    uint8_t kind = e.typ & ELT_KIND_MASK;
-    if (kind == ELT_MAKRO_INPUT || kind == ELT_MAKRO_OUTPUT) {
-      // An input symbol's record carries the signal of its node, an output symbol's the signal
-      // that feeds it.
-      SetFieldText(rec.name, kind == ELT_MAKRO_INPUT ? "MAKROIN" : "MAKROOUT");
-      rec.Typ = kind == ELT_MAKRO_INPUT ? SIMTAB_MAKROIN : SIMTAB_MAKROOUT;
-      rec.ParIndex = 0;
-      if (kind == ELT_MAKRO_INPUT) rec.in = ListSignals(state, e.output);
-      else rec.out = ListSignals(state, e.input);
-    } else {
-      SetFieldText(rec.name, FunctionName(e));
-      rec.Typ = (e.typ & ELT_MAKRO) ? SIMTAB_MAKRO : SIMTAB_BLOCK;
-      rec.ParIndex = static_cast<uint16_t>(i);
-      rec.in = ListSignals(state, e.input);
-      rec.out = ListSignals(state, e.output);
-    }
-    table.records.push_back(std::move(rec));
-  }
+  for (int i : s_call_order(state, makro)) table.records.push_back(SimTabRecordOf(state, i));
   return table;
 }
 

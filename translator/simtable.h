@@ -2,6 +2,7 @@
 // ".MSG"): the contract between the translator and the simulator.
 //
 //   s_build_simtable          the records of one translation, in calculation order
+//   SimTabRecordOf            the record of one call
 //   s_build_signaltable       one record per block and macro, in element-table order
 //   EncodeSimTable            the bytes of a simulation table file
 //   DecodeSimTable            read and check a simulation table file's bytes
@@ -92,6 +93,9 @@ struct SignalTable {
 };
 
 SimTable s_build_simtable(const TranslatorState& state, bool makro);
+// The record of the call of element i: a block or macro call, or a macro symbol's MAKROIN /
+// MAKROOUT record.
+SimTabElement SimTabRecordOf(const TranslatorState& state, int i);
 SignalTable s_build_signaltable(const TranslatorState& state);
 
 void AppendSimTabElement(std::string& out, const SimTabElement& rec);

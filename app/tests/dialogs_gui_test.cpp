@@ -39,7 +39,8 @@ QString Plain(QString text) {
 // The descriptions of the program's dialogs; the file dialog's as its five variants describe it.
 std::vector<DialogDescription> ProgramDialogs() {
   std::vector<DialogDescription> all = {resources::AboutDialog(),      resources::TextDialog(),
-                                        resources::BlockInfoDialog(),  resources::SearchIdDialog(),
+                                        resources::BlockInfoDialog(),  resources::MakroInfoDialog(),
+                                        resources::SearchIdDialog(),
                                         resources::PrintAreaDialog(),  resources::ClipAreaDialog(),
                                         resources::PrintAbortDialog(), ModelInsertDialogDescription(),
                                         NewParTabDialog(1)};

@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "documents/docman.h"
 #include "documents/filedlg.h"
+#include "documents/makroinsert.h"
 #include "documents/modelman.h"
 #include "documents/print.h"
 #include "editor/buttonmod.h"
@@ -39,31 +40,18 @@ struct Hook {
 
 // Hooks the wiring leaves empty on purpose.
 const std::set<std::string> kLeftEmpty = {
-    // The readers of the processor mode and of the insertion of macros have no module yet to
-    // ask; empty means the real flags and nothing prepared.
+    // The reader of the processor mode has no module yet to ask; empty means the real flags.
     "app.readModeFlags",
-    "editor.getInsertMakro",
-    "editor.showMakroInfo",
-    "dialog.showInfoAboutMakroFile",
     "buttons.actions[BUTTON_OBJECTS]",
     "buttons.actions[BUTTON_AREA]",
     "buttons.actions[BUTTON_LINES]",
     // Empty is the data module's own layout, GETFILEPATH itself.
     "build.getLayout",
     "sim.getLayout",
-    // The fault dialog of the block run time is not built for the window yet: a library's
-    // question then counts as "could not be shown" and the run ends with the library's message.
-    "sim.runDialog",
     "documents.getFilePath",
-    // The modules these belong to (the macro translator, the macro view, the parameter sets, the
-    // simulator) wire them when they are ready.
-    "build.makroControlC",
-    "documents.isMakroDown",
-    "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
     "parsets.layout",
     "parsets.selectedObject",
-    "parsets.isMakroDown",
 };
 
 // The program's wiring: the modules' hooks, the editor's own parts (which find each other when
@@ -84,6 +72,7 @@ std::vector<Hook> EveryHook() {
   const LineToolHooks& lineTool = LineTool();
   const ModelManHooks& blocks = ModelManHooksInUse();
   const FileDialogHooks& dialog = FileDialogHooksInUse();
+  const MakroInsertHooks& makroInsert = MakroInsertHooksInUse();
   const DocManHooks& documents = DocManHooksInUse();
   const WorkFileHooks& work = WorkFileHooksInUse();
   const BuildCtlHooks& build = BuildCtlHooksInUse();
@@ -133,6 +122,7 @@ std::vector<Hook> EveryHook() {
       HOOK(blocks, setMenuModelleEin),
       HOOK(blocks, waitCursor),
       HOOK(dialog, showInfoAboutMakroFile),
+      HOOK(makroInsert, postCommand),
       HOOK(documents, getFilePath),
       HOOK(documents, setTitle),
       HOOK(documents, isUsedMakro),
@@ -154,7 +144,6 @@ std::vector<Hook> EveryHook() {
       HOOK(build, getLayout),
       HOOK(build, defParFile),
       HOOK(build, defParFileFits),
-      HOOK(build, makroControlC),
       HOOK(parsets, openDirectory),
       HOOK(parsets, isUsedMakro),
       HOOK(parsets, isMakroDown),

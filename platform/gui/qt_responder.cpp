@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gui/window.h"
 #include "platform/textcodec.h"
 
 namespace platform {
@@ -540,6 +541,12 @@ QDialog* BuildDialog(ModalDialog& dialog, QWidget* parent) {
         w = sb;
         break;
       }
+      case ItemClass::Window:
+        // A child of a registered class: its procedure paints it, the dialog only places it.
+        w = static_cast<QWidget*>(CreateWindow(it.windowClass, "", STYLE_CHILD | STYLE_VISIBLE, DialogUnitsToPixelsX(it.x),
+                                               DialogUnitsToPixelsY(it.y), DialogUnitsToPixelsX(it.cx),
+                                               DialogUnitsToPixelsY(it.cy), static_cast<QWidget*>(dlg), id));
+        break;
       case ItemClass::ListBox: {
         auto* l = it.columns > 1 ? new ColumnList(dlg) : new QListWidget(dlg);
         if (it.ownerDrawn || it.columns > 1) {

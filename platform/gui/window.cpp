@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "platform/gui/window_internal.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -101,7 +102,10 @@ WindowHandle CreateWindow(const std::string& className, const std::string& title
     if (style & STYLE_VISIBLE) b->show();
     return static_cast<QWidget*>(b);
   }
+  // Class names are compared without regard to case, as dialog descriptions name them.
   auto it = Classes().find(className);
+  for (auto c = Classes().begin(); it == Classes().end() && c != Classes().end(); ++c)
+    if (UpperCase(c->first) == UpperCase(className)) it = c;
   if (it == Classes().end()) return nullptr;
   auto* w = new SysWindow(it->second, style, id, parentClient);
   w->setObjectName(QString::fromStdString(title.empty() ? className : title));

@@ -80,6 +80,8 @@ TEST_F(SimulateCliTest, RefusalsAndWrongUsage) {
       {"-D x -W 0.1", 2, "-D needs a number"},
       {"-W 0.1", 2, "-D and -W are needed"},
       {"-D 1 -W 0.1 --frobnicate", 2, "unknown option"},
+      {"-D 1 -D 2 -W 0.1", 2, "-D given more than once"},
+      {"-D 1 -W", 2, "-W needs a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);

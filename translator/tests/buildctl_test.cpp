@@ -248,6 +248,47 @@ TEST_F(BuildCtlTest, ADocumentNameThatBreaksTheRulesIsNeitherTranslatedNorBuilt)
   EXPECT_EQ(platform::ListDirectory(dir), std::vector<std::string>{"NMK.COM"});
 }
 
+TEST_F(BuildCtlTest, AMacroIsTranslatedIntoItsOwnFilesAndBuiltWithTheMacroMakeFile) {
+  Tool("for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$(dirname \"$0\")/args\"");
+  testdraw::DrawingBuilder makro;
+  testdraw::TwoInputMakro(makro);
+  BuildCtlHooks b = buildHooks;
+  b.getLayout = [&makro](Layout& l) { l = makro.layout; };
+  SetBuildCtlHooks(b);
+  Layout copy = makro.layout;
+  SETLAYOUT(copy);
+  INIT_FILENEW();
+  SETKINDOFFILE(1);
+  SETLOADFILENAME("SUMME", 1);
+  FIND_SIMFILES(SETKINDOFFILE(0));
+  EXPECT_EQ(TRANSLATE(), 1);
+  EXPECT_EQ(defaultSets, std::vector<std::string>{dir + "SUMME"});
+  for (const char* ext : {".MC", ".MST", ".MSG", ".MPR"})
+    EXPECT_TRUE(platform::FileExists(dir + "SUMME" + ext)) << ext;
+  EXPECT_FALSE(platform::FileExists(dir + "TMPFILE1.LC"));
+  EXPECT_EQ(GETCFILE(), 1);
+
+  struct Case {
+    int id;
+    const char* makefile;
+  };
+  for (Case c : {Case{CMD_BUILD_BLMSIM, "makboj.nmk"}, Case{CMD_BUILD_DOSEXE, "makdoj.nmk"},
+                 Case{CMD_BUILD_SIMFUNC, "makfoj.nmk"}, Case{CMD_BUILD_HOSTSIM, "makfoj.nmk"},
+                 Case{CMD_BUILD_TARGO, "makeoj.nmk"}}) {
+    SCOPED_TRACE(c.makefile);
+    SETDLLSIMCODE(1);
+    int started = c.id == CMD_BUILD_DOSEXE || c.id == CMD_BUILD_TARGO ? DOSCOMPILE(c.id) : COMPILE(c.id);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(WaitMakeRun(LastMakeProgram()), 0);
+    EXPECT_EQ(platform::ReadWholeFile(dir + "args").value_or(""),
+              "[/X][error.dat][Mak=" + dir + "SUMME][/F][" + c.makefile + "]");
+    // A macro's object is no simulation module of the open document.
+    EXPECT_EQ(ISDLLSIMCODE(), c.id == CMD_BUILD_DOSEXE || c.id == CMD_BUILD_TARGO ? 1 : 0);
+  }
+  EXPECT_EQ(defaultSets.size(), 1u) << "translated once";
+  EXPECT_TRUE(responder.boxes.empty());
+}
+
 TEST_F(BuildCtlTest, AFailingTranslationStartsNothing) {
   Tool("exit 0");
   drawing.Block(50, "PT1", 1, 1);  // a model fed by nothing

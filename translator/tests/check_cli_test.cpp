@@ -149,6 +149,19 @@ TEST_F(CheckCli, TranslateAndBuildRefuseANameThatBreaksTheRules) {
   }
 }
 
+TEST_F(CheckCli, TranslateWritesAMacrosFilesBesideIt) {
+  DrawingBuilder d;
+  testdraw::TwoInputMakro(d);
+  std::string path = Save("SUMME.MAK", d.layout);
+  Result r = Run("translate " + path);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(platform::ListDirectory(dir_),
+            (std::vector<std::string>{"SUMME.LCK", "SUMME.MAK", "SUMME.MC", "SUMME.MPR", "SUMME.MSG", "SUMME.MST"}));
+  std::string text = platform::ReadWholeFile(dir_ + "/SUMME.MC").value_or("");
+  EXPECT_NE(text.find("void  SUMME____(parameter, i1, i2, o1)\r\n"), std::string::npos) << text;
+}
+
 TEST_F(CheckCli, DumpTables) {
   std::string sim = std::string("SIMULATIONSTABELLE") + '\0' + std::string("\x01\x00", 2) +
                     std::string("PID______\0\0\0\0", 13) + std::string("\x20\x01\x00\x01\x01\x00\x00\x01\x00", 9);

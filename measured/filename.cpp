@@ -16,28 +16,6 @@ constexpr size_t kFileNameField = 13;  // FileName of the file record, NUL inclu
 constexpr size_t kPathNameField = 128;
 }  // namespace
 
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
-  // Iterative '*' matching with one back-tracking point.
-  size_t n = 0, p = 0, star = std::string::npos, mark = 0;
-  auto same = [](char a, char b) { return platform::UpperCase(a) == platform::UpperCase(b); };
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 int CheckFileName(const std::string& directory, const std::string& typed, const std::string& defaultExtension,
                   std::string& checked) {
   std::string name = typed.substr(std::min(typed.size(), typed.find_first_not_of(' ')));

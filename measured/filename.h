@@ -1,12 +1,10 @@
-// The open dialog's rules for names: patterns and the name check.
+// The open dialog's name check.
 #pragma once
 
 #include <string>
 
 namespace measured {
 
-// Whether a name matches a pattern of '*' and '?' without regard to case.
-bool MatchesPattern(const std::string& name, const std::string& pattern);
 // The name check: 0 when `name` (leading blanks removed, the default extension added when it has
 // no dot) names a measured-value file in `directory`, otherwise the message (100, 101, 103, 106).
 // The checked name goes to `checked`.

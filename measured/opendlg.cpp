@@ -55,7 +55,7 @@ void FillLists(ModalDialog& d, const std::string& pattern) {
   for (const std::string& e : platform::ListDirectory(st.directory)) {
     std::string path = platform::JoinPath(st.directory, e);
     if (platform::DirectoryExists(path)) dirs.push_back("[" + e + "]");
-    else if (MatchesPattern(e, pattern)) files.push_back(e);
+    else if (platform::MatchesPattern(e, pattern)) files.push_back(e);
   }
   d.setListSelection(ID_FILES, -1);
   d.setListSelection(ID_DIRS, -1);

@@ -1,5 +1,4 @@
-// The open dialog's rules: patterns, the name check and what the dialog does with typed names,
-// patterns and directories.
+// The open dialog's name check.
 #include "measured/filename.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +9,6 @@
 #include "valfile/tests/file_bytes.h"
 
 using namespace measured;
-
-TEST(OpenDialogRules, PatternsMatchWithoutRegardToCase) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    bool matches;
-  } cases[] = {
-      {"DATEN.DAT", "*.DAT", true}, {"daten.dat", "*.DAT", true}, {"DATEN.TXT", "*.DAT", false},
-      {"A.DAT", "?.DAT", true},     {"AB.DAT", "?.DAT", false},   {"DATEN.DAT", "DATEN.DAT", true},
-      {"X", "*", true},             {"A.B.DAT", "*.DAT", true},   {"DAT", "*.DAT", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + c.pattern);
-    EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches);
-  }
-}
 
 TEST(OpenDialogRules, TheNameCheckGivesEachFaultItsMessage) {
   platform::TempDir tmp("measured-names");

@@ -8,6 +8,7 @@
 #include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "messages/errorproc.h"
+#include "outside/graph/hooks.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
   };
   SetEditorHooks(editor);
+  // The diagram procedures draw their curves with Graph.
+  graph::InstallGraph();
 
   for (const cli::Command& c : cli::Commands()) {
     if (name == c.name) {

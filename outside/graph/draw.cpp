@@ -240,6 +240,8 @@ void DrawLegend(DrawContext& dc, const DiagramRecord& d, const Plot& p) {
   for (const CurveRecord* c = d.firstCurve; c && place < 256; c = c->next, ++place) {
     if (!GraphCurveActive(const_cast<CurveRecord*>(c)) || !c->header) continue;
     std::string text = FieldText(c->header->strLabel, sizeof c->header->strLabel);
+    std::string detail = FieldText(c->header->strDetailed, sizeof c->header->strDetailed);
+    if (!detail.empty()) text += (text.empty() ? "" : " ") + detail;
     widest = std::max(widest, dc.textWidth(text));
     entries.push_back({text, CurveColor(*c, place)});
   }
@@ -313,18 +315,20 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
     if (GraphCurveActive(const_cast<CurveRecord*>(c))) DrawCurve(dc, *c, CurveColor(*c, place), fig->style, ax, ay, p);
   dc.clearClip();
 
-  // Names of the axes (of the first curve) and the title.
+  // Names of the axes (of the first curve); the title in the line of the x axis's name, on the
+  // left, so that it covers no value.
   dc.selectFont(platform::FONT_VARIABLE);
+  const int nameRow = p.bottom + kLabelTick + 3 + dc.charHeight();
   if (const CurveRecord* c = d->firstCurve; c && c->header) {
     std::string xName = FieldText(c->header->strXAxis, sizeof c->header->strXAxis);
     std::string yName = FieldText(c->header->strYAxis, sizeof c->header->strYAxis);
-    dc.textOut(p.right - dc.textWidth(xName), p.bottom + kLabelTick + 3 + dc.charHeight(), xName);
-    dc.textOut(p.left + 4, p.top + 3, yName, true);
+    dc.textOut(p.right - dc.textWidth(xName), nameRow, xName);
+    if (!yName.empty()) dc.textOut(p.left + 4, p.top + 3, yName, true);
   }
   std::string title = FieldText(d->title, sizeof d->title);
   if (!title.empty()) {
     dc.selectFont(platform::FONT_VARIABLE_BOLD);
-    dc.textCentred(p.left, p.top + 3, p.right, title);
+    dc.textOut(p.left, nameRow, title);
   }
   if (d->flags.legend) DrawLegend(dc, *d, p);
   return 1;

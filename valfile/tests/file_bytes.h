@@ -31,4 +31,26 @@ inline std::string FileStart(uint32_t sets) {
   return out;
 }
 
+// A stored header of a set of pairs of doubles ("REGELK", created 24.12.2026 16:30, figures 15),
+// its ranges 0: readers and the drawing take them from the values.
+inline std::string PairHeader(uint32_t id, const std::string& label, const std::string& detailed,
+                              const std::string& xAxis, uint32_t count) {
+  std::string h;
+  Le(h, id, 4);
+  Field(h, label, 33);
+  h += std::string("\x18\x0c\x7e\x00\x10\x1e", 6);
+  Field(h, "", 128);
+  Le(h, count, 4);
+  Field(h, "REGELK", 33);
+  Field(h, detailed, 33);
+  h.append(12, '\0');
+  Le(h, 8, 1);
+  Le(h, 1, 2);
+  Field(h, xAxis, 33);
+  Field(h, "", 33);
+  Le(h, 15, 4);
+  h.append(40, '\0');
+  return h;
+}
+
 }  // namespace valtest

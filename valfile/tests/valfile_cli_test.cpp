@@ -15,35 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using valtest::Double;
-using valtest::Field;
-using valtest::Le;
-
-
-std::string Header(uint32_t id, const std::string& label, const std::string& detailed, const std::string& xAxis,
-                   uint32_t count) {
-  std::string h;
-  Le(h, id, 4);
-  Field(h, label, 33);
-  h += std::string("\x18\x0c\x7e\x00\x10\x1e", 6);
-  Field(h, "", 128);
-  Le(h, count, 4);
-  Field(h, "REGELK", 33);
-  Field(h, detailed, 33);
-  h.append(12, '\0');
-  Le(h, 8, 1);
-  Le(h, 1, 2);
-  Field(h, xAxis, 33);
-  Field(h, "", 33);
-  Le(h, 15, 4);
-  h.append(40, '\0');
-  return h;
-}
 
 // Two sets: "PT1" (id 3) with two tuples, "A,B" (id 4) with one.
 std::string SmallFile() {
   std::string b = valtest::FileStart(2);
-  b += Header(3, "Zeitfunktion", "PT1", "Zeit t", 2);
-  b += Header(4, "A,B", "", "", 1);
+  b += valtest::PairHeader(3, "Zeitfunktion", "PT1", "Zeit t", 2);
+  b += valtest::PairHeader(4, "A,B", "", "", 1);
   for (double d : {0.0, 0.1, 0.0, -2.5, 0.1, 1e-300}) Double(b, d);
   return b;
 }

@@ -1,0 +1,106 @@
+// tessel-cli plot on a measured-value file made here byte by byte: the picture has the asked
+// size and shows curve and axes where the scaling puts them; the diagram file it saves is read
+// back; wrong sets, figures, sizes and files end with a non-zero status.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "chartfile/diagreader.h"
+#include "platform/testsupport/run_cli.h"
+#include "platform/testsupport/temp_dir.h"
+#include "valfile/tests/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using valtest::Double;
+
+// Set 0: y = 0.5 from x = 0 to 10; set 1: y falls from 1 to 0 over the same x.
+std::string TwoSets() {
+  std::string b = valtest::FileStart(2);
+  b += valtest::PairHeader(3, "Konstant", "PT1", "Zeit t", 2);
+  b += valtest::PairHeader(4, "Fallend", "PT1", "Zeit t", 2);
+  for (double d : {0.0, 0.5, 0.0, 1.0, 10.0, 0.5, 10.0, 0.0}) Double(b, d);
+  return b;
+}
+
+class PlotCli : public ::testing::Test {
+ protected:
+  void SetUp() override { std::ofstream(dat_, std::ios::binary) << TwoSets(); }
+  platform::TempDir tmp_{"plot"};
+  fs::path dir_ = tmp_.path();
+  std::string dat_ = tmp_.dir() + "SAVEDAT.DAT", png_ = tmp_.dir() + "out.png";
+};
+
+// Set 0 alone in 400 x 300: x low -0.5, 30 pixels per unit, x = 0 at 85; with the origin flag y
+// runs from 0 - 0.025 to 0.5 + 0.025, 265 / 0.55 pixels per unit, y = 0 at trunc(-12.04) + 265 =
+// 253, y = 0.5 at 253 - 240.9 = row 12.
+TEST_F(PlotCli, DrawsTheCurveWhereTheScalingPutsIt) {
+  platform::CliRun r = platform::RunTesselCli("plot " + dat_ + " -o " + png_ + " --sets 0 --size 400x300");
+  ASSERT_EQ(r.status, 0) << r.err;
+  QImage image(QString::fromStdString(png_));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 400);
+  EXPECT_EQ(image.height(), 300);
+  EXPECT_EQ(image.pixel(235, 12) & 0xFFFFFF, 0x0000C0u) << "the curve";
+  EXPECT_EQ(image.pixel(235, 20) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(300, 253) & 0xFFFFFF, 0u) << "the x axis";
+  EXPECT_EQ(image.pixel(85, 100) & 0xFFFFFF, 0u) << "the y axis";
+}
+
+TEST_F(PlotCli, SavesTheDiagramItDrew) {
+  const std::string dia = (dir_ / "PLOT.DIA").string();
+  platform::CliRun r =
+      platform::RunTesselCli("plot " + dat_ + " -o " + png_ + " --size 400x300 --grid --diagram " + dia);
+  ASSERT_EQ(r.status, 0) << r.err;
+  chartfile::DiagramFile f;
+  ASSERT_EQ(chartfile::ReadDiagramFile(dia, f), 0);
+  ASSERT_EQ(f.curves.size(), 2u);
+  EXPECT_EQ(f.record.curveCount, 2);
+  EXPECT_EQ(f.record.flags.figure, 1u);
+  EXPECT_EQ(f.record.flags.grid, 1);
+  EXPECT_EQ(f.record.width, 400);
+  EXPECT_EQ(f.record.height, 300);
+  EXPECT_EQ(f.record.xOrigin, 85);
+  EXPECT_EQ(f.record.yMax, 1.0L);
+  EXPECT_EQ(f.curves[1].set.value(0, 1), 1.0L);
+  EXPECT_EQ(f.curves[1].set.value(1, 0), 10.0L);
+  EXPECT_STREQ(f.curves[0].set.header.strLabel, "Konstant");
+}
+
+TEST_F(PlotCli, RefusesWhatItCannotDraw) {
+  std::ofstream(dir_ / "BAD.DAT", std::ios::binary) << TwoSets().substr(0, 300);
+  struct Case {
+    const char* name;
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"set beyond the file", "--sets 0,2", 2, "no set 2"},
+      {"set list not numbers", "--sets 0,x", 2, "--sets"},
+      {"figure the sets do not allow", "--sets 1 --figure 2", 2, "does not suit"},
+      {"figure that is no number", "--figure linear", 2, "--figure"},
+      {"size too small", "--size 50x20", 2, "size"},
+      {"diagram name too long", "--diagram " + (dir_ / "LONGDIAGRAMNAME.DIA").string(), 2, "12 characters"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    platform::CliRun r = platform::RunTesselCli("plot " + dat_ + " -o " + png_ + " " + k.args);
+    EXPECT_EQ(r.status, k.status) << r.err;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(png_));
+  }
+  platform::CliRun missing = platform::RunTesselCli("plot " + (dir_ / "NONE.DAT").string() + " -o " + png_);
+  EXPECT_NE(missing.status, 0);
+  platform::CliRun cut = platform::RunTesselCli("plot " + (dir_ / "BAD.DAT").string() + " -o " + png_);
+  EXPECT_EQ(cut.status, 1) << cut.err;
+  platform::CliRun noOutput = platform::RunTesselCli("plot " + dat_);
+  EXPECT_EQ(noOutput.status, 2);
+  EXPECT_FALSE(fs::exists(png_));
+}
+
+}  // namespace

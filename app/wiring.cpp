@@ -12,6 +12,7 @@
 #include "documents/makroinfo.h"
 #include "documents/makroinsert.h"
 #include "documents/makroman.h"
+#include "documents/makroview.h"
 #include "documents/print.h"
 #include "documents/modelman.h"
 #include "editor/datamod.h"
@@ -170,6 +171,21 @@ void WireMacroInsertion() {
   FileDialogHooks dialog = FileDialogHooksInUse();
   dialog.showInfoAboutMakroFile = [](WindowHandle owner, const std::string& path) { SHOWINFOABOUTMAKROFILE(owner, path); };
   SetFileDialogHooks(dialog);
+}
+
+// Viewing a macro of the layout: its two commands, and what document management and the
+// parameter sets ask of the view.
+void WireMakroView() {
+  using platform::WindowHandle;
+  SetCommandOperation(CMD_MAKRO_OPEN, [](WindowHandle main, intptr_t) { return OpenMakroView(main); });
+  SetCommandOperation(CMD_MAKRO_CLOSE, [](WindowHandle main, intptr_t) { return CloseMakroView(main); });
+  auto down = [] { return IsMakroDown() != 0; };
+  DocManHooks d = DocManHooksInUse();
+  d.isMakroDown = down;
+  // Leaving the program leaves the view first, as the command does.
+  d.viewUpMakro = [](WindowHandle main) { CloseMakroView(main); };
+  SetDocManHooks(d);
+  ParSetHooksInUse().isMakroDown = down;
 }
 
 // The parameter sets: the commands of the menu, the tool button, a double click on a block, and
@@ -379,6 +395,7 @@ void WireModules() {
   WireParams();
   WireMacroRegistries();
   WireMacroInsertion();
+  WireMakroView();
   WireSimulation();
   MenuHooks menu;
   menu.gatherInputs = MenuInputsFromModules;

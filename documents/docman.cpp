@@ -124,16 +124,9 @@ int QuerySaveChanges(platform::WindowHandle owner) {
   return 0;
 }
 
-// Reads a whole document into `loaded`, linked and with its block pictures. 0 or the result of
-// the failing read.
-int LoadDrawing(const std::string& path, Layout& loaded) {
-  SETLAYOUTSTRUCTEMPTY(loaded);
-  int rc = ReadLayoutFile(path, loaded);
-  if (rc == 0) rc = CREATECHAINLAYOUT(loaded);
-  if (rc != 0) return rc;
-  READMODELBMPS(loaded.hModelFirst);
-  return 0;
-}
+// While a macro of the layout is viewed the drawing shown is not the document's: it must be
+// neither saved under the document's name nor dropped in its place.
+bool MakroViewed() { return g_hooks.isMakroDown && g_hooks.isMakroDown(); }
 
 // Checks that an existing file begins with the signature; shows the message when not.
 bool CheckDocumentFile(platform::WindowHandle owner, const std::string& path) {
@@ -153,7 +146,7 @@ int InstallDocument(platform::WindowHandle owner, const std::string& path, bool 
   Layout loaded;
   SETLAYOUTSTRUCTEMPTY(loaded);
   if (exists) {
-    int rc = LoadDrawing(path, loaded);
+    int rc = LoadDocumentDrawing(path, loaded);
     if (rc != 0) {
       Message(owner, LoadFailureMessage(rc), path);
       // The previous document is gone; its parameter set, tables and work-file state must not
@@ -444,6 +437,15 @@ int Guarded(platform::WindowHandle owner, F&& op) {
 
 DocManState& DocMan() { return g_doc; }
 
+int LoadDocumentDrawing(const std::string& path, Layout& loaded) {
+  SETLAYOUTSTRUCTEMPTY(loaded);
+  int rc = ReadLayoutFile(path, loaded);
+  if (rc == 0) rc = CREATECHAINLAYOUT(loaded);
+  if (rc != 0) return rc;
+  READMODELBMPS(loaded.hModelFirst);
+  return 0;
+}
+
 void SetDocManHooks(const DocManHooks& hooks) { g_hooks = hooks; }
 DocManHooks& DocManHooksInUse() { return g_hooks; }
 
@@ -457,7 +459,7 @@ void INIT_FILEMAN(platform::WindowHandle mainWindow) {
 
 int FILENEW(platform::WindowHandle mainWindow) {
   return Guarded(mainWindow, [&] {
-    if (QuerySaveChanges(mainWindow) != 0) return -1;
+    if (MakroViewed() || QuerySaveChanges(mainWindow) != 0) return -1;
     ReleaseDocumentTables();
     SETKINDOFFILE(1);
     DiscardDrawing();
@@ -469,6 +471,7 @@ int FILENEW(platform::WindowHandle mainWindow) {
 
 int FILEOPEN(platform::WindowHandle mainWindow) {
   return Guarded(mainWindow, [&] {
+    if (MakroViewed()) return -1;
     std::string path;
     int rc = FileDialog(mainWindow, path, g_doc.openDir, FILEDLG_OPEN, "*.LAY");
     // Where the user navigated counts, also when the dialog was cancelled.
@@ -491,6 +494,7 @@ int FILEOPEN(platform::WindowHandle mainWindow) {
 
 int OpenDocumentPath(platform::WindowHandle mainWindow, const std::string& requested) {
   return Guarded(mainWindow, [&] {
+    if (MakroViewed()) return -1;
     std::string path = platform::ResolveCaseInsensitive(platform::AbsolutePath(requested));
     if (!platform::FileExists(path)) {
       Message(mainWindow, MSG_FILE_NOT_FOUND, path);
@@ -507,7 +511,7 @@ int OpenDocumentPath(platform::WindowHandle mainWindow, const std::string& reque
 }
 
 int FILESAVE(platform::WindowHandle mainWindow, int saveAs) {
-  return Guarded(mainWindow, [&] { return SaveDocument(mainWindow, saveAs); });
+  return Guarded(mainWindow, [&] { return MakroViewed() ? -1 : SaveDocument(mainWindow, saveAs); });
 }
 
 int FILEDEL(platform::WindowHandle mainWindow) {
@@ -516,7 +520,7 @@ int FILEDEL(platform::WindowHandle mainWindow) {
 
 int FILEEXIT(platform::WindowHandle mainWindow) {
   return Guarded(mainWindow, [&] {
-    if (g_hooks.isMakroDown && g_hooks.isMakroDown() && g_hooks.viewUpMakro) g_hooks.viewUpMakro(mainWindow);
+    if (MakroViewed() && g_hooks.viewUpMakro) g_hooks.viewUpMakro(mainWindow);
     if (QuerySaveChanges(mainWindow) != 0) return -1;
     DiscardDrawing();
     BecomeUntitled(mainWindow);

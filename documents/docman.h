@@ -6,6 +6,7 @@
 //   FILENEW               command "&Neu": an empty, untitled document
 //   FILEOPEN              command "Ö&ffnen...": open a document chosen in the file dialog
 //   OpenDocumentPath      open a named document without the dialog (the command line)
+//   LoadDocumentDrawing   read a document's drawing as Open does, without installing it
 //   FILESAVE              commands "&Speichern" (saveAs 0) and "Speichern &unter..." (saveAs 1)
 //   FILEDEL               command "&Löschen...": delete a document file
 //   FILEEXIT              closing: may the drawing be dropped?
@@ -21,7 +22,8 @@
 //
 // Paths are native paths with '/'; directories end with '/'. What this module needs of the file
 // dialog, the macro usage registry, the parameter sets, the simulator and the window comes in
-// through DocManHooks; every hook may be empty.
+// through DocManHooks; every hook may be empty. While a macro of the layout is viewed, New, Open
+// and Save refuse (-1): the drawing shown is not the document's.
 #pragma once
 
 #include <cstdint>
@@ -93,6 +95,10 @@ int FILESAVE(platform::WindowHandle mainWindow, int saveAs);
 int FILEDEL(platform::WindowHandle mainWindow);
 // 0 when the program may end (the drawing was dropped), -1 when the user cancelled.
 int FILEEXIT(platform::WindowHandle mainWindow);
+
+// Reads the document at `path` into `loaded` as Open does: signature, drawing, links, block
+// pictures. 0, or the failing read's result (LoadFailureMessage names its message).
+int LoadDocumentDrawing(const std::string& path, Layout& loaded);
 
 std::string GETFILEOPENDIR();
 void SETFILEOPENDIR(const std::string& directory);

@@ -802,7 +802,8 @@ int OSELEKTIEREN(int x, int y, int show) {
     g_edit.hitRect = hit;
     if (kind == KIND_MODEL || kind == KIND_MAKRO) {
       INFOAKTIVIEREN(1);
-      if (kind == KIND_MAKRO) EnableCommand(CMD_MAKRO_OPEN, true);
+      // Only one macro level is viewed: a macro inside the viewed one cannot be opened.
+      if (kind == KIND_MAKRO && !g_edit.makroOpen) EnableCommand(CMD_MAKRO_OPEN, true);
     } else {
       INFOAKTIVIEREN(0);
       BUTTONAKTIVIEREN(0, BUTTON_PARAMETER);

@@ -49,14 +49,9 @@ const std::set<std::string> kLeftEmpty = {
     "build.getLayout",
     "sim.getLayout",
     "documents.getFilePath",
-    // The modules these belong to (the macro view, the parameter sets, the simulator) wire them
-    // when they are ready.
-    "documents.isMakroDown",
-    "documents.viewUpMakro",
     // Empty is the editor's own drawing and selection; the macro modules are not built yet.
     "parsets.layout",
     "parsets.selectedObject",
-    "parsets.isMakroDown",
 };
 
 // The program's wiring: the modules' hooks, the editor's own parts (which find each other when

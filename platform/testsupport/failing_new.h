@@ -8,10 +8,14 @@
 namespace failing_new {
 inline long allocationsLeft = -1;  // -1: never fail; 0: the next allocation fails
 inline bool failed = false;        // an allocation was refused since the flag was cleared
+// false: only that one allocation fails, the ones after it succeed again (as when the one that
+// failed was a large one), so code that reports the failure can be exercised.
+inline bool sticky = true;
 
 inline void* Allocate(std::size_t n) {
   if (allocationsLeft == 0) {
     failed = true;
+    if (!sticky) allocationsLeft = -1;
     throw std::bad_alloc();
   }
   if (allocationsLeft > 0) --allocationsLeft;

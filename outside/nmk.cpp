@@ -219,6 +219,7 @@ class Build {
   bool Starts(const ParTable& pars, const SignalTable& sig, std::vector<std::pair<int, double>>& starts);
   bool LinkedLibraries(std::vector<std::string>& objects, bool withBlockrt);
   bool BuildIt();
+  std::string MacroMakeFile(bool blmsim) const;
   void Cleanup();
 
   const Request& req;
@@ -479,6 +480,14 @@ bool Build::LinkedLibraries(std::vector<std::string>& objects, bool withBlockrt)
 const char* const kLibraryFiles[] = {"BLOCKSET.DLL", "QUELLEN.DLL", "SENKEN.DLL",   "LINEAR.DLL",   "SHAPERS.DLL", "LOGIK.DLL",
                                      "MATHE.DLL",    "SPEZIAL.DLL", "PROJEKT1.DLL", "PROJEKT2.DLL", "PROJEKT3.DLL"};
 
+// The macro make file whose objects a layout build of this make file links.
+std::string Build::MacroMakeFile(bool blmsim) const {
+  if (blmsim) return "makboj.nmk";
+  for (const std::string& d : mk.defines)
+    if (d == "TARGO_EXE") return "makeoj.nmk";
+  return mk.kind == "program" ? "makdoj.nmk" : "makfoj.nmk";
+}
+
 bool Build::BuildIt() {
   bool makro = mk.document == "Mak";
   std::string source = platform::ResolveCaseInsensitive(base + mk.source);
@@ -496,6 +505,17 @@ bool Build::BuildIt() {
   if (host && !IsIdentifier(name)) return Fail("the host entries need a layout name that is a C identifier: " + name);
   std::string hb = "/* Written by NMK for this build. */\n#ifndef ZXBUILD_H\n#define ZXBUILD_H\n";
   if (!Adapters(sim, hb)) return false;
+  // A macro's function takes its parameter argument in the form of one kind of build: the
+  // simulator's records (blmsim) or the pointer arrays of the builds with the block code linked
+  // in. Its object asks for the mark of its kind, which only a layout of that kind defines, so
+  // an object made for the other kind is never linked in.
+  const std::string mark = std::string("zx_macro_for_") + (blmsim ? "blmsim" : "linked");
+  if (makro) {
+    hb += "extern const char " + mark + ";\nstatic const char *const zx_macro_kind __attribute__((used)) = &" + mark +
+          ";\n";
+  } else {
+    hb += "#ifndef ZX_BODY_EVERY\nconst char " + mark + " = 0;\n#endif\n";
+  }
 
   std::vector<std::string> libs;  // -l arguments, in lookup order
   if (!makro) {
@@ -535,6 +555,14 @@ bool Build::BuildIt() {
   hb += "#endif\n";
   std::set<std::string> uniq(macroObjects.begin(), macroObjects.end());
   macroObjects.assign(uniq.begin(), uniq.end());
+  for (const std::string& obj : macroObjects) {
+    // The mark's name stands in the object's symbol table when the object asks for it.
+    auto bytes = platform::ReadWholeFile(obj);
+    if (!bytes) return Fail("cannot read the macro object " + obj);
+    if (bytes->find(mark) == std::string::npos)
+      return Fail("the macro object " + obj + " was made for another kind of build; make the macro again with " +
+                  MacroMakeFile(blmsim));
+  }
 
   // The source goes into the build directory, so its quoted includes are looked for there
   // first. A name with a quote in it ends the header name early; the header is written under

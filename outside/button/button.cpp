@@ -1,6 +1,7 @@
 #include "outside/button/button.h"
 
 #include "platform/drawcontext.h"
+#include "platform/textcodec.h"
 #include "platform/textlayout.h"
 
 namespace {
@@ -8,7 +9,8 @@ constexpr char kBarClass[] = "ButtonBar";
 constexpr int kButtonWidth = 96;
 constexpr int kGap = 2;
 
-void DrawButton(platform::Image* target, const std::string& text, bool disabled, bool pressed) {
+void DrawButton(platform::Image* target, const std::string& utf8, bool disabled, bool pressed) {
+  const std::string text = platform::EncodeCp1252(utf8);  // drawing texts are Windows-1252
   platform::DrawContext dc(target);
   int w = dc.targetWidth(), h = dc.targetHeight();
   dc.fillRect(0, 0, w, h, pressed ? 0xA0A0A0 : 0xD4D0C8);

@@ -106,3 +106,31 @@ function(tessel_check_every_source_listed)
     message(FATAL_ERROR "These sources belong to no target; add each to its folder's CMakeLists.txt:\n  ${names}")
   endif()
 endfunction()
+
+# tessel_display_library(target FILENAME CORE static-libraries... SOURCES files... [LIBS ...]
+#                        EXPORTS names...)
+# A display library as a host loads it: a shared library FILENAME.DLL in the program directory
+# holding every object of its core libraries, exporting exactly the names listed.
+function(tessel_display_library target filename)
+  cmake_parse_arguments(L "" "" "CORE;SOURCES;LIBS;EXPORTS" ${ARGN})
+  set(objects)
+  foreach(core ${L_CORE})
+    list(APPEND objects $<TARGET_OBJECTS:${core}>)
+  endforeach()
+  add_library(${target} SHARED ${L_SOURCES} ${objects})
+  # The core libraries for what they link themselves; their objects are all in already.
+  target_link_libraries(${target} PRIVATE ${L_CORE} ${L_LIBS})
+  list(JOIN L_EXPORTS ";\n    " names)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+  file(CONFIGURE OUTPUT ${map} CONTENT "{\n  global:\n    ${names};\n  local:\n    *;\n};\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${filename} SUFFIX ".DLL"
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${TESSEL_PROGRAM_DIR}
+    BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  # The headers of the display libraries include blm.h.
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC blm)
+endfunction()

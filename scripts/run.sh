@@ -27,6 +27,8 @@ echo "  generated source and tables:       $out/REGELK.LC, .LST, .LSG, .LPR"
 echo "  simulation, 10 s in steps of 10 ms: $out/REGELK-simulate.txt"
 "$bin/tessel-cli" export "$out/SaveDat.DAT" -o "$out/REGELK.csv"
 echo "  measured values of the PT1 output: $out/SaveDat.DAT, as CSV $out/REGELK.csv"
+"$bin/tessel-cli" plot "$out/SaveDat.DAT" -o "$out/REGELK-plot.png" --grid --legend --diagram "$out/REGELK.DIA"
+echo "  the step response as a diagram:    $out/REGELK-plot.png, diagram file $out/REGELK.DIA"
 "$bin/tessel-cli" print "$out/REGELK.LAY" -o "$out/REGELK.pdf" --area drawn
 echo "  the drawing printed:               $out/REGELK.pdf"
 echo "results are in $out/"

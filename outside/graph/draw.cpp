@@ -113,10 +113,12 @@ std::vector<Tick> LogarithmicTicks(Real step, Real label, Real low, Real high) {
 }
 
 // Ticks of a probability axis: base +- n * step (0.1 ... 0.9 as the scaling sets them) and the
-// tails a probability grid shows.
+// tails a probability grid shows, the tails and 0.1 and 0.9 labelled; labels that would overlap
+// are left out by the drawing.
 std::vector<Tick> ProbabilityTicks(Real base, Real step, Real label, Real low, Real high) {
   std::vector<Tick> ticks;
-  std::vector<Real> values = {0.0001L, 0.001L, 0.01L, 0.05L, 0.95L, 0.99L, 0.999L, 0.9999L};
+  std::vector<Real> values = {1e-8L, 1e-7L, 1e-6L, 1e-5L, 0.0001L, 0.001L, 0.01L, 0.05L,
+                             0.95L, 0.99L, 0.999L, 0.9999L, 0.99999L, 0.999999L, 0.9999999L};
   if (step > 0 && step < 1)
     for (Real v = base - std::floor(base / step) * step; v < 1 - 1e-9L; v += step)
       if (v > 1e-9L) values.push_back(v);
@@ -124,7 +126,8 @@ std::vector<Tick> ProbabilityTicks(Real base, Real step, Real label, Real low, R
   for (Real v : values) {
     if (v < low || v > high) continue;
     Real q = label > 0 ? (v - base) / label : 0.5L;
-    bool labelled = std::fabs(q - std::round(q)) < 1e-6L || v <= 0.01L || v >= 0.99L;
+    bool labelled = std::fabs(q - std::round(q)) < 1e-6L || std::fabs(v - 0.1L) < 1e-9L || std::fabs(v - 0.9L) < 1e-9L ||
+                    v < 0.05L - 1e-9L || v > 0.95L + 1e-9L;
     ticks.push_back({v, labelled, labelled ? Number(v, 1e-6L) : std::string()});
   }
   return ticks;
@@ -158,6 +161,16 @@ void DrawGrid(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vecto
 void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vector<Tick>& ticks) {
   dc.selectFont(platform::FONT_VARIABLE);
   const int h = dc.charHeight();
+  // The extent of the last label drawn: a label that would overlap it is left out.
+  int lastLow = 0, lastHigh = 0;
+  bool any = false;
+  auto fits = [&](int low, int high) {
+    if (any && low < lastHigh + 2 && high > lastLow - 2) return false;
+    lastLow = low;
+    lastHigh = high;
+    any = true;
+    return true;
+  };
   for (const Tick& t : ticks) {
     int at;
     if (!a.pixel(t.value, at)) continue;
@@ -165,11 +178,13 @@ void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vect
     if (a.vertical) {
       if (at < p.top || at > p.bottom) continue;
       dc.fillRect(p.left - len, at, p.left, at + 1, platform::RGB_BLACK);
-      if (t.labelled) dc.textOut(p.left - kLabelTick - 3 - dc.textWidth(t.text), at - h / 2, t.text);
+      if (t.labelled && fits(at - h / 2, at - h / 2 + h))
+        dc.textOut(p.left - kLabelTick - 3 - dc.textWidth(t.text), at - h / 2, t.text);
     } else {
       if (at < p.left || at > p.right) continue;
       dc.fillRect(at, p.bottom + 1, at + 1, p.bottom + 1 + len, platform::RGB_BLACK);
-      if (t.labelled) dc.textOut(at - dc.textWidth(t.text) / 2, p.bottom + kLabelTick + 2, t.text);
+      const int w = dc.textWidth(t.text);
+      if (t.labelled && fits(at - w / 2, at - w / 2 + w)) dc.textOut(at - w / 2, p.bottom + kLabelTick + 2, t.text);
     }
   }
 }

@@ -80,7 +80,7 @@ int ViewDown(platform::WindowHandle owner) {
       return -1;
     }
     g_view.makroPath = path;
-    const std::string title = "ZEDRIX - " + path;
+    const std::string title = "ZEDRIX - " + path;  // the same text ShownTitle() gives once down
     SETMAKRODOWNPATH(path);
     // Everything that can fail is done: the layout is parked as it stands, its edit operation
     // ended, and the macro's drawing shown in its place.
@@ -125,6 +125,8 @@ void VIEWUPMAKRO(platform::WindowHandle mainWindow) {
 }
 
 int IsMakroDown() { return g_view.down ? 1 : 0; }
+
+std::string ShownTitle() { return g_view.down ? "ZEDRIX - " + g_view.makroPath : DocumentTitle(); }
 
 long OpenMakroView(platform::WindowHandle mainWindow) {
   // The layout's parameter-set state, for when switching to the macro's fails half-way.

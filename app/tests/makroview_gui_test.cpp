@@ -25,6 +25,7 @@
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/temp_dir.h"
 #include "resources/commands.h"
+#include "translator/buildctl.h"
 
 using namespace platform;
 
@@ -146,6 +147,11 @@ TEST_F(MakroViewWindow, TheMacroOpensFromTheMenuAndClosesBackToTheLayout) {
   }
   EXPECT_TRUE(Enabled(kViewMenu, CMD_MAKRO_CLOSE));
   EXPECT_TRUE(Enabled(kFileMenu, CMD_PRINT));
+  // A make run that ends meanwhile adds its word to the title of what is shown.
+  BuildCtlHooksInUse().showStatus("fertig");
+  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "M.MAK  -  fertig");
+  BuildCtlHooksInUse().showStatus("");
+  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "M.MAK");
   EXPECT_FALSE(ToolEnabled(BUTTON_LINES));
   EXPECT_FALSE(ToolEnabled(BUTTON_TEXT));
   EXPECT_TRUE(ToolEnabled(BUTTON_OBJECTS));

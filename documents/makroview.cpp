@@ -94,7 +94,11 @@ int ViewDown(platform::WindowHandle owner) {
     ShowTitle(owner, title);
     return 0;
   } catch (const std::bad_alloc&) {
-    if (!g_view.down) {
+    // Before the layout was parked the macro's drawing is only ours; after it (only the title
+    // is left then) the layout goes back in its place.
+    if (g_view.down) {
+      VIEWUPMAKRO(owner);
+    } else {
       FreeDrawing(loaded);
       g_view.makroPath.clear();
     }

@@ -442,7 +442,15 @@ int LoadDocumentDrawing(const std::string& path, Layout& loaded) {
   int rc = ReadLayoutFile(path, loaded);
   if (rc == 0) rc = CREATECHAINLAYOUT(loaded);
   if (rc != 0) return rc;
-  READMODELBMPS(loaded.hModelFirst);
+  try {
+    READMODELBMPS(loaded.hModelFirst);
+  } catch (const std::bad_alloc&) {
+    // Nothing of a drawing that could not be read completely stays behind.
+    FREEMODELBMPS(loaded.hModelFirst);
+    FREELAYOUT(loaded);
+    SETLAYOUTSTRUCTEMPTY(loaded);
+    return -2;
+  }
   return 0;
 }
 

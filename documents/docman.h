@@ -97,7 +97,8 @@ int FILEDEL(platform::WindowHandle mainWindow);
 int FILEEXIT(platform::WindowHandle mainWindow);
 
 // Reads the document at `path` into `loaded` as Open does: signature, drawing, links, block
-// pictures. 0, or the failing read's result (LoadFailureMessage names its message).
+// pictures. 0, or the failing read's result (LoadFailureMessage names its message; -2 memory ran
+// out); on failure `loaded` is empty and nothing of it is left.
 int LoadDocumentDrawing(const std::string& path, Layout& loaded);
 
 std::string GETFILEOPENDIR();

@@ -32,31 +32,11 @@ constexpr const char* kMakroPattern = "*.MAK";
 
 using platform::ExtensionOf;
 using platform::NormalDirectory;
+using platform::MatchesPattern;
 using platform::UpperCase;
 
 // A directory of the dialog followed by one '/'; no directory yet is the root.
 std::string DirectoryWithSlash(const std::string& dir) { return dir.empty() ? "/" : platform::WithSlash(dir); }
-
-// '*' and '?' matched without regard to case, as the file list shows the names.
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
-  size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || UpperCase(pattern[p]) == UpperCase(name[n]))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 bool IsDriveText(const std::string& text) {
   return text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':';

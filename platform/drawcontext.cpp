@@ -188,6 +188,17 @@ void DrawContext::fillRect(int left, int top, int right, int bottom, Rgb color) 
   }
 }
 
+void DrawContext::invertRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top || !hasTarget()) return;
+  Box b = bounds();
+  int l = std::max(left - originX_, b.left), t = std::max(top - originY_, b.top);
+  int r = std::min(right - originX_, b.right), bt = std::min(bottom - originY_, b.bottom);
+  for (int y = t; y < bt; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(target_->scanLine(y));
+    for (int x = l; x < r; ++x) row[x] = 0xFF000000u | (~row[x] & 0xFFFFFF);
+  }
+}
+
 void DrawContext::frameRect(int left, int top, int right, int bottom, Rgb color) {
   if (right <= left || bottom <= top) return;
   fillRect(left, top, right, top + 1, color);

@@ -95,6 +95,8 @@ class DrawContext {
   // (the pixels the pen sets are inverted, the others are left alone): drawn twice it leaves
   // the target as it was.
   void invertFrame(int left, int top, int right, int bottom);
+  // Inverts every pixel of the rectangle (right and bottom exclusive); twice gives the old pixels.
+  void invertRect(int left, int top, int right, int bottom);
 
   // Text with the selected font, its top-left corner at (x, y), carriage return and line feed
   // starting a new line; drawn on the text background colour when `opaque`.

@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -356,17 +357,18 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 std::vector<std::string> ListDirectory(const std::string& dir) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  // Closed however the listing ends, also when memory runs out while the names are gathered.
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
   if (!d) {
     Fail(errno);
     return names;
   }
-  while (dirent* e = ::readdir(d)) {
+  while (dirent* e = ::readdir(d.get())) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
     names.push_back(std::move(n));
   }
-  ::closedir(d);
+  d.reset();
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -7,6 +7,7 @@
 //   ExtensionOf, WithoutExtension, StemOf   the extension of the last component, the path
 //                               without it, the last component without it
 //   UpperCase                   ASCII letters in upper case, the same in every locale
+//   MatchesPattern              a name against '*' and '?' without regard to case
 //   CurrentDirectory            the process's current directory (never changed by the program)
 //   AbsolutePath                a path made absolute against the current directory, normalised
 //   NormalDirectory             a directory made absolute against another one, normalised
@@ -29,6 +30,9 @@ std::string WithoutExtension(const std::string& path);
 std::string StemOf(const std::string& path);
 
 std::string UpperCase(std::string text);
+// Whether a file name matches a pattern of '*' and '?' without regard to case, as file lists
+// show the names.
+bool MatchesPattern(const std::string& name, const std::string& pattern);
 inline char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // "/" when the current directory cannot be read.

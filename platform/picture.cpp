@@ -7,6 +7,11 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QImageReader>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -37,6 +42,23 @@ Picture* LoadPicture(const std::string& name) {
   auto it = Factories().find(name);
   if (it == Factories().end()) return nullptr;
   auto* p = new Picture(it->second(), it->first);
+  ++g_live;
+  return p;
+}
+
+Picture* LoadPictureFile(const std::string& path) {
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  constexpr size_t kMaxBytes = 16u << 20;
+  if (!bytes || bytes->empty() || bytes->size() > kMaxBytes) return nullptr;
+  // The header's size is checked before the pixels are decoded: a file is untrusted.
+  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QBuffer buffer(&data);
+  QImageReader reader(&buffer);
+  QSize size = reader.size();
+  if (!size.isValid() || size.width() > 4096 || size.height() > 4096) return nullptr;
+  QImage image = reader.read();
+  if (image.isNull()) return nullptr;
+  auto* p = new Picture(image.convertToFormat(QImage::Format_RGB32), FileNameOf(path));
   ++g_live;
   return p;
 }

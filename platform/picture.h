@@ -36,6 +36,9 @@ void RegisterBlankPicture(const std::string& name, int width, int height);
 // A new picture from the named resource, or null when there is no such resource.
 Picture* LoadPicture(const std::string& name);
 void DestroyPicture(Picture* picture);
+// A new picture from an image file (PNG, BMP, ...; at most 16 MiB and 4096 x 4096 pixels), or null
+// when the file cannot be read or holds no picture. Freed with DestroyPicture.
+Picture* LoadPictureFile(const std::string& path);
 // Number of pictures made by LoadPicture and not yet destroyed (lets tests see sharing and leaks).
 int LivePictureCount();
 

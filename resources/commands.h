@@ -77,4 +77,21 @@ enum Command : int {
   CMD_INSERT_PREPARED_BLOCK = 2000,
   CMD_INSERT_PREPARED_MAKRO = 2001,
   CMD_SHOW_NODE_VALUE = 2002,
+
+  // tessel-view, the host of the measured-value window and the diagram windows. The first three
+  // are the measured-value window's own.
+  CMD_VIEW_OPEN_MEASURED = 3040,
+  CMD_VIEW_CLOSE_MEASURED = 3041,
+  CMD_VIEW_SET_INFO = 3230,
+  CMD_VIEW_NEW_DIAGRAM = 3100,
+  CMD_VIEW_OPEN_DIAGRAM = 3101,
+  CMD_VIEW_SAVE_DIAGRAM = 3102,
+  CMD_VIEW_CLOSE_WINDOW = 3103,
+  CMD_VIEW_EXIT = 3104,
+  CMD_VIEW_GRID = 3110,
+  CMD_VIEW_LEGEND = 3111,
+  CMD_VIEW_ORIGIN = 3112,
+  CMD_VIEW_NEXT_WINDOW = 3120,
+  // The figures a diagram offers: CMD_VIEW_FIGURE + the figure's place in the offered order.
+  CMD_VIEW_FIGURE = 3200,
 };

@@ -12,6 +12,7 @@
 #include "editor/datamod.h"
 #include "editor/editcmds.h"
 #include "editor/editmod.h"
+#include "editor/modelbmps.h"
 #include "platform/files.h"
 #include "platform/testsupport/failing_new.h"
 #include "platform/progdir.h"
@@ -60,6 +61,7 @@ class MakroViewTest : public ::testing::Test {
     CloseMakroView(kMain);
     Layout l;
     GETONLYLAYOUTDAT(l);
+    FREEMODELBMPS(l.hModelFirst);
     FREELAYOUT(l);
     SETLAYOUTSTRUCTEMPTY(l);
     SETLAYOUT(l);

@@ -1,5 +1,8 @@
 #include "platform/gui/window.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include "platform/gui/window_internal.h"
 #include "platform/paths.h"
 
@@ -79,6 +82,7 @@ bool RegisterWindowClass(const WindowClass& windowClass) {
 
 bool IsWindowClassRegistered(const std::string& name) { return Classes().count(name) != 0; }
 void UnregisterAllWindowClasses() { Classes().clear(); }
+bool UnregisterWindowClass(const std::string& name) { return Classes().erase(name) != 0; }
 
 // An icon from a picture resource; a null icon when there is no such picture.
 static QIcon PictureIcon(const std::string& name) {
@@ -143,6 +147,12 @@ void DestroyWindow(WindowHandle window) {
       if (auto* child = dynamic_cast<SysWindow*>(c)) DestroyWindow(child);
   }
   w->hide();
+  // An MDI child goes with the frame the MDI client gave it.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+    sub->hide();
+    sub->deleteLater();
+  }
   w->deleteLater();
 }
 
@@ -183,7 +193,10 @@ void MoveWindow(WindowHandle window, int x, int y, int width, int height, bool r
 }
 
 void SetWindowText(WindowHandle window, const std::string& text) {
-  if (auto* w = static_cast<QWidget*>(window)) w->setWindowTitle(QString::fromStdString(text));
+  auto* w = static_cast<QWidget*>(window);
+  if (!w) return;
+  w->setWindowTitle(QString::fromStdString(text));
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setWindowTitle(w->windowTitle());
 }
 
 std::string GetWindowText(WindowHandle window) {
@@ -240,6 +253,8 @@ WindowHandle GetParent(WindowHandle window) {
   auto* w = static_cast<QWidget*>(window);
   if (!w) return nullptr;
   QWidget* p = w->parentWidget();
+  // An MDI child's parent is the MDI client.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->mdiArea();
   while (p && !dynamic_cast<SysWindow*>(p)) p = p->parentWidget();
   return p;
 }
@@ -260,8 +275,11 @@ int GetWindowId(WindowHandle window) {
 WindowHandle GetDlgItem(WindowHandle parent, int id) {
   QWidget* c = ClientOf(parent);
   if (!c) return nullptr;
-  for (QWidget* w : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+  for (QWidget* w : c->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // A window being destroyed is gone for its parent, though Qt deletes it later.
+    if (auto* sys = dynamic_cast<SysWindow*>(w); sys && sys->destroying_) continue;
     if (GetWindowId(w) == id) return w;
+  }
   return nullptr;
 }
 
@@ -337,6 +355,9 @@ void ScrollWindow(WindowHandle window, int dx, int dy) {
   if (dx < 0) sys->invalidate(QRect(w + dx, 0, -dx, h), true);
   if (dy > 0) sys->invalidate(QRect(0, 0, w, dy), true);
   if (dy < 0) sys->invalidate(QRect(0, h + dy, w, -dy), true);
+  // The child windows move with the contents.
+  for (QWidget* c : sys->client_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (dynamic_cast<SysWindow*>(c)) c->move(c->pos() + QPoint(dx, dy));
   sys->client_->update();
 }
 

@@ -46,7 +46,13 @@ enum class Msg {
   KillFocus,
   DrawItem,         // owner-drawn control: w = control id, l = pointer to a DrawItemRequest
   Timer,            // w = timer id
+  MdiActivate,      // an MDI child: w = 1 it became the active child, 0 another one did
+  SysCommand,       // an entry of the window's system menu was chosen: w = its command
 };
+
+// Messages a program defines for its own windows are numbered from the first user message on.
+constexpr int kFirstUserMessage = 0x400;
+constexpr Msg UserMessage(int n) { return static_cast<Msg>(kFirstUserMessage + n); }
 
 // Scroll request codes.
 enum : int {
@@ -127,6 +133,8 @@ struct WindowClass {
 // Registers a class; false when the name is taken or the description is incomplete.
 bool RegisterWindowClass(const WindowClass& windowClass);
 bool IsWindowClassRegistered(const std::string& name);
+// Forgets one class (false when there is none of that name).
+bool UnregisterWindowClass(const std::string& name);
 // Forgets every class (tests start from a clean process state).
 void UnregisterAllWindowClasses();
 
@@ -185,7 +193,8 @@ int GetScrollPos(WindowHandle window, ScrollBar bar);
 // Shows or hides a scroll bar; the client area grows or shrinks with it (a Size message follows).
 void ShowScrollBar(WindowHandle window, ScrollBar bar, bool show);
 bool IsScrollBarShown(WindowHandle window, ScrollBar bar);
-// Scrolls the client content by (dx, dy) pixels and marks the uncovered strip for repainting.
+// Scrolls the client content and the child windows by (dx, dy) pixels and marks the uncovered
+// strip for repainting.
 void ScrollWindow(WindowHandle window, int dx, int dy);
 
 // Sends a message to a window's procedure at once and returns its answer.
@@ -243,6 +252,43 @@ void BackingChanged(WindowHandle window, const int* rect4);
 // Repaints a window or control at once (its procedure paints before this returns).
 void RepaintNow(WindowHandle window);
 
+
+// Window words: numbered values each window of the system's own classes keeps for its procedure
+// (0 until set). The setter returns the previous value.
+intptr_t GetWindowWord(WindowHandle window, int index);
+intptr_t SetWindowWord(WindowHandle window, int index, intptr_t value);
+// Named properties attached to any window (0 when there is none); RemoveProp returns the value.
+void SetProp(WindowHandle window, const std::string& name, intptr_t value);
+intptr_t GetProp(WindowHandle window, const std::string& name);
+intptr_t RemoveProp(WindowHandle window, const std::string& name);
+
+// The multiple-document interface: an MDI client inside a frame window holds child windows of
+// registered classes, each in a frame of its own with caption and system menu. The active child
+// hears MdiActivate(1) when it becomes active and MdiActivate(0) when another one does.
+WindowHandle CreateMdiClient(WindowHandle frame, int x, int y, int width, int height);
+// A child of a registered class inside the MDI client (outer size; USE_DEFAULT for the client's
+// whole area). Create reaches the procedure before this returns; null when it refused.
+WindowHandle CreateMdiChild(WindowHandle mdiClient, const std::string& className, const std::string& title,
+                            unsigned style, int x, int y, int width, int height);
+// The children in the order they were made.
+std::vector<WindowHandle> MdiChildren(WindowHandle mdiClient);
+WindowHandle MdiActiveChild(WindowHandle mdiClient);
+void MdiActivate(WindowHandle mdiClient, WindowHandle child);
+// Activates the child after the active one (in the order they were made, round).
+void MdiActivateNext(WindowHandle mdiClient);
+// The MDI client a window is a child of; null for a window that is none.
+WindowHandle MdiClientOf(WindowHandle window);
+// Adds an entry with a command to the system menu of an MDI child (SysCommand when chosen) and
+// renames the entry that closes it.
+void AddSystemMenuItem(WindowHandle child, int command, const std::string& text);
+void SetSystemMenuCloseText(WindowHandle child, const std::string& text);
+// The child of `parent` (an MDI client: its MDI child; any other window: its direct child
+// window) under a screen point, the topmost one; null when there is none.
+WindowHandle ChildWindowFromScreenPoint(WindowHandle parent, int x, int y);
+
+// The cursor that shows a drag in progress, over every window of the program while `on`.
+void ShowDragCursor(bool on);
+bool DragCursorShown();
 
 // The help cursor: shown over every window of the program while `on`, the normal cursors again
 // when switched off.

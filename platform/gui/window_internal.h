@@ -49,6 +49,7 @@ struct WindowLayerState {
   bool clipped = false;
   int clip[4] = {0, 0, 0, 0};
   bool helpCursor = false;
+  bool dragCursor = false;
 };
 inline WindowLayerState g_layer;
 
@@ -274,6 +275,7 @@ class SysWindow : public QWidget {
   QRegion dirty_;
   bool eraseDirty_ = false;
   bool destroying_ = false;
+  std::map<int, intptr_t> words_;
 };
 
 class OwnerDrawButton : public QPushButton {

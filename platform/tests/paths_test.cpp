@@ -81,3 +81,19 @@ TEST(Bytes, FieldsAreLittleEndianAndTheReaderStopsAtTheEnd) {
 }
 
 }  // namespace
+
+TEST(Paths, PatternsMatchWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  } cases[] = {
+      {"DATEN.DAT", "*.DAT", true}, {"daten.dat", "*.DAT", true}, {"DATEN.TXT", "*.DAT", false},
+      {"A.DAT", "?.DAT", true},     {"AB.DAT", "?.DAT", false},   {"DATEN.DAT", "DATEN.DAT", true},
+      {"X", "*", true},             {"A.B.DAT", "*.DAT", true},   {"DAT", "*.DAT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.pattern);
+    EXPECT_EQ(platform::MatchesPattern(c.name, c.pattern), c.matches);
+  }
+}

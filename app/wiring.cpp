@@ -119,7 +119,7 @@ void WireTranslator() {
   build.watchProgram = platform::WatchProgram;
   build.showStatus = [](const std::string& text) {
     if (App().hWndMain)
-      platform::SetWindowText(App().hWndMain, text.empty() ? DocumentTitle() : DocumentTitle() + "  -  " + text);
+      platform::SetWindowText(App().hWndMain, text.empty() ? ShownTitle() : ShownTitle() + "  -  " + text);
   };
   SetBuildCtlHooks(build);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chartkit/cursor.h"
 #include "chartkit/graph.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -23,6 +24,7 @@ const char kErrorCaption[] = "Fehler";
 constexpr size_t kFlushSize = 1 << 16;
 
 void Box(BlmHost* owner, const char* text) {
+  chartkit::ArrowCursor();
   if (!owner || owner->size < offsetof(BlmHost, message_box) + sizeof owner->message_box || !owner->message_box) return;
   owner->message_box(owner->context, text, kErrorCaption, BLM_BOX_OK | BLM_BOX_ICON_STOP);
 }
@@ -155,6 +157,7 @@ class Save {
 extern "C" int SAVEDIAGRAM(BlmHost* window, DiagramRecord* diagram) {
   using namespace chartfile;
   if (!diagram) return 0;
+  chartkit::WaitCursor busy;
   // A name that does not fit its field is refused, never cut.
   if (!memchr(diagram->fileName, '\0', sizeof diagram->fileName) || diagram->fileName[0] == '\0' ||
       !memchr(diagram->directory, '\0', sizeof diagram->directory))

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "chartkit/chartkit.h"
+#include "chartkit/cursor.h"
 #include "chartkit/graph.h"
 
 namespace chartkit {
@@ -204,6 +205,7 @@ int DIAGRAM_COMPARERANGES(DiagramRecord* d, CurveRecord* c) {
 int DIAGRAM_KNOTWITHCURVE(DiagramRecord* d, const MEASUREDVALUESET* set) {
   // The count is 8-bit: a curve beyond 255 is refused before anything is made.
   if (!d || !set || d->curveCount >= kMaxCurves) return KNOT_FAILED;
+  WaitCursor busy;
   CurveRecord* curve = nullptr;
   try {
     curve = new CurveRecord{};

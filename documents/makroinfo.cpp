@@ -40,6 +40,39 @@ struct PreviewScope {
   ~PreviewScope() { MakroMan().preview = nullptr; }
 };
 
+// The information for a file that is in no drawing: checked, read, shown through a macro object
+// made for it and freed again.
+int ShowInfoAboutFile(platform::WindowHandle owner, const std::string& path) {
+  if (!platform::FileExists(path)) {
+    Message(owner, MSG_FILE_NOT_FOUND, path);
+    return -1;
+  }
+  if (platform::UpperCase(platform::ExtensionOf(path)) != ".MAK") {
+    Message(owner, MSG_BAD_EXTENSION, path);
+    return -1;
+  }
+  if (!MakroReferenceIsSafe(platform::StemOf(path), platform::DirectoryOf(path))) {
+    Message(owner, MSG_PATH_NOT_FOUND, path);
+    return -1;
+  }
+  int inputs = 0, outputs = 0;
+  int rc = ReadMacroInterface(path, inputs, outputs);
+  if (rc != MAKRO_READ_OK) {
+    MakroInterfaceMessage(owner, rc, path);
+    return -1;
+  }
+  MakroStruct* makro = nullptr;
+  PinStruct* first = nullptr;
+  PinStruct* last = nullptr;
+  if (BuildMacroObject(path, inputs, outputs, makro, first, last) != MAKRO_READ_OK) {
+    Message(owner, MSG_NO_MEMORY_FOR_FILE, "");
+    return -1;
+  }
+  rc = SHOWMAKROINFO(owner, makro);
+  FreeMacroObject(makro, first);
+  return rc;
+}
+
 }  // namespace
 
 bool ReadMakroUsage(platform::WindowHandle owner, const MakroStruct& makro, std::vector<std::string>& layouts) {
@@ -105,35 +138,14 @@ int SHOWMAKROINFO(platform::WindowHandle owner, const MakroStruct* makro) {
 }
 
 int SHOWINFOABOUTMAKROFILE(platform::WindowHandle owner, const std::string& path) {
-  if (!platform::FileExists(path)) {
-    Message(owner, MSG_FILE_NOT_FOUND, path);
+  try {
+    return ShowInfoAboutFile(owner, path);
+  } catch (const std::bad_alloc&) {
+    ERRORPROC(owner, MSG_OUT_OF_MEMORY, kInfo, nullptr);
     return -1;
   }
-  if (platform::UpperCase(platform::ExtensionOf(path)) != ".MAK") {
-    Message(owner, MSG_BAD_EXTENSION, path);
-    return -1;
-  }
-  if (!MakroReferenceIsSafe(platform::StemOf(path), platform::DirectoryOf(path))) {
-    Message(owner, MSG_PATH_NOT_FOUND, path);
-    return -1;
-  }
-  int inputs = 0, outputs = 0;
-  int rc = ReadMacroInterface(path, inputs, outputs);
-  if (rc != MAKRO_READ_OK) {
-    MakroInterfaceMessage(owner, rc, path);
-    return -1;
-  }
-  MakroStruct* makro = nullptr;
-  PinStruct* first = nullptr;
-  PinStruct* last = nullptr;
-  if (BuildMacroObject(path, inputs, outputs, makro, first, last) != MAKRO_READ_OK) {
-    Message(owner, MSG_NO_MEMORY_FOR_FILE, "");
-    return -1;
-  }
-  rc = SHOWMAKROINFO(owner, makro);
-  FreeMacroObject(makro, first);
-  return rc;
 }
+
 
 int ShowSelectedMakroInfo(platform::WindowHandle owner) {
   uint8_t kind = KIND_NONE;

@@ -72,8 +72,8 @@ void MakroInterfaceMessage(platform::WindowHandle owner, int rc, const std::stri
 void SetMakroInsertHooks(const MakroInsertHooks& hooks) { g_hooks = hooks; }
 const MakroInsertHooks& MakroInsertHooksInUse() { return g_hooks; }
 
-int ReadMacroInterface(const std::string& path, int& inputs, int& outputs) {
-  inputs = outputs = 0;
+namespace {
+int ReadInterface(const std::string& path, int& inputs, int& outputs) {
   platform::File file = platform::File::Open(path);
   if (!file) return MAKRO_READ_FAILED;
   if (CheckSignature(file) != 0) return MAKRO_READ_FAILED;
@@ -105,6 +105,17 @@ int ReadMacroInterface(const std::string& path, int& inputs, int& outputs) {
   inputs = counts[SYM_INPUT];
   outputs = counts[SYM_OUTPUT];
   return MAKRO_READ_OK;
+}
+}  // namespace
+
+int ReadMacroInterface(const std::string& path, int& inputs, int& outputs) {
+  inputs = outputs = 0;
+  try {
+    return ReadInterface(path, inputs, outputs);
+  } catch (const std::bad_alloc&) {
+    inputs = outputs = 0;
+    return MAKRO_NO_MEMORY;
+  }
 }
 
 void MakroPinSlot(int direction, int number, int count, int& side, int& position) {
@@ -225,11 +236,16 @@ int MAKROINSERT(platform::WindowHandle mainWindow) {
 
 int COPYMAKRO(const std::string& path, int inputs, int outputs) {
   platform::WindowHandle owner = MakroMan().owner;
-  if (!PathIsSafe(path)) {
-    Message(owner, MSG_PATH_NOT_FOUND, path);
-    return -1;
+  int rc = MAKRO_NO_MEMORY;
+  try {
+    if (!PathIsSafe(path)) {
+      Message(owner, MSG_PATH_NOT_FOUND, path);
+      return -1;
+    }
+    rc = PrepareInsert(path, inputs, outputs);
+  } catch (const std::bad_alloc&) {
+    FreePendingMakroInsert();
   }
-  int rc = PrepareInsert(path, inputs, outputs);
   if (rc == MAKRO_NOT_A_MAKRO) {
     // Pin counts read from a layout file that no macro can have.
     Message(owner, MSG_NOT_A_MAKRO, path);
@@ -244,7 +260,13 @@ int COPYMAKRO(const std::string& path, int inputs, int outputs) {
 }
 
 int CopySelectedMakro(const MakroStruct& makro) {
-  std::optional<std::string> path = MakroFilePath(makro);
+  std::optional<std::string> path;
+  try {
+    path = MakroFilePath(makro);
+  } catch (const std::bad_alloc&) {
+    Message(MakroMan().owner, MSG_MAKRO_NO_MEMORY, "");
+    return -1;
+  }
   if (!path) {
     Message(MakroMan().owner, MSG_PATH_NOT_FOUND,
             std::string(FieldText(makro.info.MakroFileDir)) + std::string(FieldText(makro.info.MakroName)));

@@ -80,7 +80,7 @@ int ViewDown(platform::WindowHandle owner) {
       return -1;
     }
     g_view.makroPath = path;
-    const std::string title = "ZEDRIX - " + path;
+    const std::string title = "ZEDRIX - " + path;  // the same text ShownTitle() gives once down
     SETMAKRODOWNPATH(path);
     // Everything that can fail is done: the layout is parked as it stands, its edit operation
     // ended, and the macro's drawing shown in its place.
@@ -94,7 +94,11 @@ int ViewDown(platform::WindowHandle owner) {
     ShowTitle(owner, title);
     return 0;
   } catch (const std::bad_alloc&) {
-    if (!g_view.down) {
+    // Before the layout was parked the macro's drawing is only ours; after it (only the title
+    // is left then) the layout goes back in its place.
+    if (g_view.down) {
+      VIEWUPMAKRO(owner);
+    } else {
       FreeDrawing(loaded);
       g_view.makroPath.clear();
     }
@@ -125,6 +129,8 @@ void VIEWUPMAKRO(platform::WindowHandle mainWindow) {
 }
 
 int IsMakroDown() { return g_view.down ? 1 : 0; }
+
+std::string ShownTitle() { return g_view.down ? "ZEDRIX - " + g_view.makroPath : DocumentTitle(); }
 
 long OpenMakroView(platform::WindowHandle mainWindow) {
   // The layout's parameter-set state, for when switching to the macro's fails half-way.

@@ -5,6 +5,7 @@
 //   VIEWDOWNMAKRO     the document side of "Makro &auf": the macro's drawing replaces the layout's
 //   VIEWUPMAKRO       the document side of "Makro &zu": the layout's drawing comes back
 //   IsMakroDown       1 while a macro is viewed
+//   ShownTitle        the main window's title: the viewed macro's, else the document's
 //   OpenMakroView     command "Makro &auf" whole: then the editor, the menu and the parameter sets
 //   CloseMakroView    command "Makro &zu" whole
 //
@@ -40,6 +41,9 @@ int VIEWDOWNMAKRO(platform::WindowHandle mainWindow);
 // document's again.
 void VIEWUPMAKRO(platform::WindowHandle mainWindow);
 int IsMakroDown();
+// "ZEDRIX - " and the viewed macro's path while one is viewed, else DocumentTitle(): what the
+// window shows is named, also by status texts added to the title meanwhile.
+std::string ShownTitle();
 
 // Command 1301: remembers the macro's rectangle, views it down and, when that worked, closes the
 // block insert dialog, switches the editor to viewing, closes the file menu and gives the

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "app/winmain.h"
@@ -182,6 +184,49 @@ TEST_F(MakroProgram, InsertingAMacroAndShowingItsInformation) {
   EXPECT_EQ(shown.inside, 0xFFFFFFu);
   EXPECT_NE(shown.picture, 0xFFFFFFu);
   EXPECT_EQ(MakroMan().preview, nullptr);
+
+  // The duplicate button prepares the same macro again; it is placed like an inserted one, onto
+  // the first, so left there it is dropped by the next click.
+  ASSERT_TRUE(button(BUTTON_DUPLICATE)->isEnabled());
+  QTest::mouseClick(button(BUTTON_DUPLICATE), Qt::LeftButton);
+  QApplication::processEvents();
+  MakroStruct* copy = m->hNext;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(FieldText(copy->info.MakroName), "REGLER");
+  EXPECT_EQ(FieldText(copy->info.MakroFileDir), tmp.dir());
+  EXPECT_EQ(copy->hMakroPins.size(), 3u);
+  EXPECT_EQ(copy->SaveState, SAVE_INSERTED);
+  EXPECT_NE(copy->info.ID, m->info.ID);
+  EXPECT_TRUE(scripted.boxes.empty());
+
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+  ASSERT_EQ(DataMod().layout.hMakroFirst, m);
+  EXPECT_EQ(m->hNext, nullptr);
+
+  // Saved as a layout, the object is counted in the macro's registry, and the information lists
+  // the layout.
+  scripted.onDialog([this](ModalDialog& d) {
+    d.typeText(ID_FILENAME, tmp.dir() + "A.LAY");
+    d.command(BUTTON_OK);
+  });
+  SendMessage(App().hWndMain, Msg::Command, CMD_FILE_SAVE_AS, 0);
+  QApplication::processEvents();
+  ASSERT_TRUE(FileExists(tmp.dir() + "A.LAY"));
+  std::optional<std::string> registry = ReadWholeFile(tmp.dir() + "REGLER.MID");
+  ASSERT_TRUE(registry.has_value());
+  EXPECT_NE(registry->find(tmp.dir() + "A.LAY=1\r\n"), std::string::npos) << *registry;
+  QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(55, 40));
+  ASSERT_TRUE(button(BUTTON_INFO)->isEnabled());
+  std::vector<std::string> listed;
+  std::string count;
+  scripted.onDialog([&](ModalDialog& d) {
+    count = d.itemText(IDC_MAKROINFO_COUNT);
+    listed = d.listItems(IDC_MAKROINFO_LAYOUTS);
+    d.command(BUTTON_OK);
+  });
+  QTest::mouseClick(button(BUTTON_INFO), Qt::LeftButton);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(listed, std::vector<std::string>{tmp.dir() + "A.LAY"});
 }
 
 TEST_F(MakroProgram, TheFileDialogsInfoButtonShowsAMacroFile) {

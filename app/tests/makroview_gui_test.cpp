@@ -25,6 +25,7 @@
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/temp_dir.h"
 #include "resources/commands.h"
+#include "translator/buildctl.h"
 
 using namespace platform;
 
@@ -76,6 +77,16 @@ class MakroViewWindow : public ::testing::Test {
     return IsMenuItemEnabled(App().hWndMain, command);
   }
   bool ToolEnabled(int slot) { return IsWindowEnabled(ButtonMod().buttonWindows[slot]); }
+  // Pixels of the drawing window that are not white inside a surface rectangle.
+  int InkIn(int left, int top, int right, int bottom) {
+    UpdateWindow(App().hWndChild);
+    const QImage* image = BackingImage(App().hWndChild);
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if ((image->pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+    return ink;
+  }
   void Command(int command) {
     SendMessage(App().hWndMain, Msg::Command, static_cast<uintptr_t>(command), 0);
     QApplication::processEvents();
@@ -135,9 +146,12 @@ TEST_F(MakroViewWindow, TheMacroOpensFromTheMenuAndClosesBackToTheLayout) {
   EXPECT_TRUE(Enabled(kViewMenu, CMD_MAKRO_OPEN));
   EXPECT_FALSE(Enabled(kViewMenu, CMD_MAKRO_CLOSE));
 
+  // Where the macro has its input symbol the layout has nothing.
+  EXPECT_EQ(InkIn(49, 115, 72, 138), 0);
   Command(CMD_MAKRO_OPEN);
   ASSERT_EQ(IsMakroDown(), 1);
   EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "M.MAK");
+  EXPECT_GT(InkIn(49, 115, 72, 138), 0) << "the window shows the macro";
   ASSERT_NE(DataMod().layout.hModelFirst, nullptr);
   EXPECT_EQ(FieldText(DataMod().layout.hModelFirst->info.ModelName), "PT1");
   for (const auto& [popup, command] : kClosedInView) {
@@ -146,6 +160,11 @@ TEST_F(MakroViewWindow, TheMacroOpensFromTheMenuAndClosesBackToTheLayout) {
   }
   EXPECT_TRUE(Enabled(kViewMenu, CMD_MAKRO_CLOSE));
   EXPECT_TRUE(Enabled(kFileMenu, CMD_PRINT));
+  // A make run that ends meanwhile adds its word to the title of what is shown.
+  BuildCtlHooksInUse().showStatus("fertig");
+  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "M.MAK  -  fertig");
+  BuildCtlHooksInUse().showStatus("");
+  EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "M.MAK");
   EXPECT_FALSE(ToolEnabled(BUTTON_LINES));
   EXPECT_FALSE(ToolEnabled(BUTTON_TEXT));
   EXPECT_TRUE(ToolEnabled(BUTTON_OBJECTS));
@@ -165,6 +184,7 @@ TEST_F(MakroViewWindow, TheMacroOpensFromTheMenuAndClosesBackToTheLayout) {
   Command(CMD_MAKRO_CLOSE);
   EXPECT_EQ(IsMakroDown(), 0);
   EXPECT_EQ(GetWindowText(App().hWndMain), "ZEDRIX - " + tmp.dir() + "L.LAY");
+  EXPECT_EQ(InkIn(49, 115, 72, 138), 0) << "the window shows the layout again";
   EXPECT_EQ(Describe(), layout) << "the layout as it was, its macro selected again";
   EXPECT_EQ(ZEICHNUNGGEAENDERT(0), 1) << "the layout's changed flag came back with it";
   // The macro object is selected again; the menu and the tools are the layout's.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chartfile/chartfile.h"
+#include "chartkit/cursor.h"
 #include "chartfile/diagreader.h"
 #include "chartkit/chartkit.h"
 #include "platform/testsupport/byte_fields.h"
@@ -171,8 +172,9 @@ TEST_F(ChartfileTest, RefusedDiagramsWriteNothing) {
   EXPECT_EQ(SAVEDIAGRAM(&host_.host, nullptr), 0);
 }
 
-// A full disk, made with a file-size limit in a child process: message 101 once, result 0, and
-// the earlier file of that name as it was.
+// A full disk, made with a file-size limit in a child process: message 101 once, shown with the
+// arrow cursor after the wait cursor of the save, result 0, and the earlier file of that name as
+// it was.
 TEST_F(ChartfileTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
   ASSERT_EQ(SAVEDIAGRAM(&host_.host, &d_), 1);
   const std::string earlier = File();
@@ -181,10 +183,11 @@ TEST_F(ChartfileTest, AFailedSaveLeavesTheEarlierFileAsItWas) {
   AddCurve('a', 'A', VALTYPE_INT16, true, many);
   int status = platform::InChildWithFileSizeLimit(10000, [&] {
     const fs::path cwd = fs::current_path();
+    chartkit::SetCursorHooks({[this](bool wait) { host_.boxes.push_back(wait ? "wait" : "arrow"); }});
     int rc = SAVEDIAGRAM(&host_.host, &d_);
     if (rc != 0) return 10;
     if (fs::current_path() != cwd) return 13;
-    if (host_.boxes.size() != 1 || host_.boxes[0] != chartfile::kWriteError) return 11;
+    if (host_.boxes != std::vector<std::string>{"wait", "arrow", chartfile::kWriteError}) return 11;
     if (d_.openFile != nullptr) return 12;
     return 0;
   });

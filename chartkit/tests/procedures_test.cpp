@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chartkit/chartkit.h"
+#include "chartkit/cursor.h"
 #include "chartkit/graph.h"
 #include "platform/testsupport/failing_new.h"
 
@@ -371,6 +372,50 @@ TEST_F(ProceduresTest, HeaderCopyCopiesEveryFieldAndTextsUpToTheirNul) {
   EXPECT_EQ(dst.yLabelStep, 0.25L);
   EXPECT_STREQ(dst.fileName, "TEST.DIA");
   EXPECT_STREQ(dst.directory, "/tmp/x");
+}
+
+}  // namespace
+
+namespace {
+
+// The wait cursor is shown while a set is attached and the arrow cursor is back at every exit.
+TEST_F(ProceduresTest, AttachingShowsTheWaitCursorUntilItEnds) {
+  std::vector<bool> shown;
+  shown.reserve(8);  // the hook never allocates while a shortage is being made
+  chartkit::SetCursorHooks({[&](bool wait) { shown.push_back(wait); }});
+  const std::vector<bool> once = {true, false};
+  struct Case {
+    const char* name;
+    uint32_t id, figures;
+    int16_t first;  // values first, first + 1, ...
+    int result;
+  } cases[] = {
+      {"attached", 1, 1, 0, KNOT_ATTACHED},
+      {"identical", 1, 1, 0, KNOT_IDENTICAL},
+      {"not usable", 99, 1, 10, KNOT_FAILED},
+      {"no common figure", 3, 2, 20, KNOT_NO_FIGURE},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    shown.clear();
+    EXPECT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &Set(k.id, k.figures, 3, k.first)), k.result);
+    EXPECT_EQ(shown, once);
+  }
+  MEASUREDVALUESET& later = Set(5, 1, 3, 30);
+  shown.clear();
+  failing_new::allocationsLeft = 0;
+  EXPECT_EQ(DIAGRAM_KNOTWITHCURVE(&d, &later), KNOT_FAILED);
+  failing_new::allocationsLeft = -1;
+  EXPECT_EQ(shown, once) << "memory shortage";
+  // Inside an operation that shows it already, the cursor is left to that operation.
+  shown.clear();
+  {
+    chartkit::WaitCursor outer;
+    DIAGRAM_KNOTWITHCURVE(&d, &Set(7, 1, 3, 40));
+    EXPECT_EQ(shown, std::vector<bool>{true});
+  }
+  EXPECT_EQ(shown, once);
+  chartkit::SetCursorHooks({});
 }
 
 }  // namespace

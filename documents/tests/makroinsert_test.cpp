@@ -3,6 +3,8 @@
 // messages, duplicating a macro object, and dialog 451 for objects and files.
 #include "documents/makroinsert.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,10 +17,13 @@
 #include "documents/makroinfo.h"
 #include "documents/makroman.h"
 #include "documents/modelman.h"
+#include "editor/bmpman.h"
 #include "editor/datamod.h"
 #include "editor/tests/layfile_fixtures.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/drawcontext.h"
+#include "platform/testsupport/gui_app.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/temp_dir.h"
 #include "resources/commands.h"
@@ -253,6 +258,41 @@ TEST_F(MakroInsertTest, AMacroObjectHoldsItsFileWholeOrNotAtAll) {
       EXPECT_EQ(first, nullptr);
     }
   }
+}
+
+// The preview's drawing: the frame 17 pixels around the object, the macro picture inside, every
+// pin picture on its pin's place and its number beside it.
+TEST_F(MakroInsertTest, DrawingAMacroForThePreview) {
+  platform::EnsureGuiApplicationForTests();
+  INIT_BMPMAN();
+  MakroStruct* m = nullptr;
+  PinStruct *first = nullptr, *last = nullptr;
+  ASSERT_EQ(BuildMacroObject(path("REGLER.MAK"), 5, 2, m, first, last), 0);
+  taken.push_back({m, first});
+  QImage image(140, 110, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  platform::DrawContext dc(&image);
+  DRAWMAKRO(dc, *m);
+  auto at = [&image](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; };
+  // The object lies at (17, 17)-(95, 62): the frame runs along (0, 0)-(112, 79).
+  for (int x : {0, 50, 111}) {
+    EXPECT_EQ(at(x, 0), 0x000000u) << x;
+    EXPECT_EQ(at(x, 78), 0x000000u) << x;
+  }
+  EXPECT_EQ(at(112, 40), 0x00FF00u);  // nothing beyond it
+  EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+  EXPECT_NE(at(19, 21), 0xFFFFFFu);  // the macro picture's corner at (left + 2, top + 4)
+  EXPECT_NE(at(19 + 73, 21 + 36), 0xFFFFFFu);
+  EXPECT_EQ(at(19 + 74, 21 + 18), 0xFFFFFFu);  // right of the picture, above the output pins
+  for (const PinInfo& info : m->hMakroPins) {
+    SCOPED_TRACE(info.PinNr);
+    const Rect16& r = info.hPin->info.place;
+    int inked = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) inked += at(x, y) != 0xFFFFFFu;
+    EXPECT_GT(inked, 4);
+  }
+  EXIT_BMPMAN();
 }
 
 // ---- the insert command --------------------------------------------------------------------------
@@ -490,6 +530,11 @@ TEST_F(MakroInsertTest, InformationRefusalsHaveTheirMessages) {
     EXPECT_EQ(SHOWINFOABOUTMAKROFILE(nullptr, c.path), -1);
     EXPECT_EQ(Captions(), std::vector<std::string>{c.message});
   }
+  // An object whose reference a layout file brought in climbs out of its directory.
+  ASSERT_NE(SelectedMakro(tmp.dir() + "../", "REGLER", 1, 1), nullptr);
+  boxes.boxes.clear();
+  EXPECT_EQ(ShowSelectedMakroInfo(nullptr), 0);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"3"});
   EXPECT_TRUE(boxes.dialogsRun.empty());
   EXPECT_EQ(SHOWMAKROINFO(nullptr, nullptr), -1);
 }

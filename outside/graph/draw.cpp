@@ -79,9 +79,13 @@ std::vector<Tick> LinearTicks(Real base, Real step, Real label, Real low, Real h
   std::vector<Tick> ticks;
   if (!(step > 0) || !std::isfinite(step) || !(high > low)) return ticks;
   Real first = std::ceil((low - base) / step - 1e-9L), last = std::floor((high - base) / step + 1e-9L);
-  if (!std::isfinite(first) || !std::isfinite(last) || last - first > kMaxTicks) return ticks;
-  long every = std::max(1L, std::lround(label / step));
-  for (long i = static_cast<long>(first); i <= static_cast<long>(last); ++i) {
+  // Tick numbers beyond 1e15 steps from the base cannot be counted exactly (nor labelled usefully).
+  if (!std::isfinite(first) || !std::isfinite(last) || last - first > kMaxTicks || std::fabs(first) > 1e15L ||
+      std::fabs(last) > 1e15L)
+    return ticks;
+  const Real ratio = label / step;
+  const long long every = std::isfinite(ratio) && ratio >= 1 && ratio < 1e6L ? std::llround(ratio) : 1;
+  for (long long i = static_cast<long long>(first); i <= static_cast<long long>(last); ++i) {
     Real v = base + i * step;
     bool labelled = i % every == 0;
     ticks.push_back({v, labelled, labelled ? Number(v, step) : std::string()});

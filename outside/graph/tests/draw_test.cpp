@@ -155,6 +155,21 @@ TEST_F(DrawTest, EveryKindOfAxisPlacesItsValues) {
   EXPECT_EQ(At(60 + 200, 150), kBlack);
 }
 
+// Ranges far from 0, tiny or huge are drawn (the frame at least) without a tick loop running away.
+TEST_F(DrawTest, FarTinyAndHugeRangesAreDrawn) {
+  const std::vector<double> cases[] = {
+      {1e20, 0, 1e20 + 1e6, 1}, {0, 1e-300, 1, 2e-300}, {-1e300, -1e300, 1e300, 1e300}, {1e-5, 1e-5, 1e-5, 1e-5}};
+  for (const std::vector<double>& xy : cases) {
+    SCOPED_TRACE(xy[0]);
+    DIAGRAM_DESTROY(&d);
+    DIAGRAM_INIT(&d);
+    DIAGRAM_SETORIGINFLAG(&d, 0);
+    Attach(xy);
+    ASSERT_TRUE(Draw(1));
+    EXPECT_EQ(At(70, 100), kBlack) << "the frame";
+  }
+}
+
 TEST_F(DrawTest, NothingDrawnWithoutAScaling) {
   Attach({0, 0, 1, 1});
   EXPECT_EQ(GraphDrawDiagram(&image, &d), 0);  // not scaled yet: factors 0

@@ -70,12 +70,14 @@ void m_construct_headline(std::string& out, const TranslatorState& state, const 
   out += "LPDOUBLE " + names + ";\r\n";
 }
 
+// The copy lines name each symbol's argument, so they may stand in identifier order; the
+// simulator pairs the records with the arguments by position, so they go by symbol number.
 void m_construct_inputs(std::string& out, SimTable& table, const TranslatorState& state) {
-  ForSymbols(state, ELT_MAKRO_INPUT, [&](int i, const element& e) {
+  ForSymbols(state, ELT_MAKRO_INPUT, [&](int, const element& e) {
     out += std::string(kBlank4) + "*" + s_signal_arg(state, e.output[1]) + " = *i" + std::to_string(e.io_no) + ";" +
            " \r\n\r\n";
-    s_append_call_record(table, state, i);
   });
+  for (int i : s_symbols_by_number(state, ELT_MAKRO_INPUT)) s_append_call_record(table, state, i);
 }
 
 void m_construct_sourcecalls(std::string& out, SimTable& table, const TranslatorState& state) {
@@ -112,11 +114,11 @@ void m_construct_draincalls(std::string& out, SimTable& table, const TranslatorS
 }
 
 void m_construct_outputs(std::string& out, SimTable& table, const TranslatorState& state) {
-  ForSymbols(state, ELT_MAKRO_OUTPUT, [&](int i, const element& e) {
+  ForSymbols(state, ELT_MAKRO_OUTPUT, [&](int, const element& e) {
     out += std::string(kBlank4) + "*o" + std::to_string(e.io_no) + " = *" + s_signal_arg(state, e.input[1]) + ";" +
            " \r\n\r\n";
-    s_append_call_record(table, state, i);
   });
+  for (int i : s_symbols_by_number(state, ELT_MAKRO_OUTPUT)) s_append_call_record(table, state, i);
 }
 
 GeneratedSource m_generate_source(const TranslatorState& state, const std::string& name) {

@@ -1,5 +1,7 @@
 #include "translator/order.h"
 
+#include <algorithm>
+
 #include "translator/messages.h"
 #include "translator/tables.h"
 
@@ -332,18 +334,29 @@ std::vector<int> s_model_order(const TranslatorState& state) {
   return order;
 }
 
+std::vector<int> s_symbols_by_number(const TranslatorState& state, uint8_t kind) {
+  std::vector<int> symbols;
+  for (int i = state.first_range(); i < static_cast<int>(state.elements.size()); ++i)
+    if ((state.elements[i].typ & ELT_KIND_MASK) == kind) symbols.push_back(i);
+  std::stable_sort(symbols.begin(), symbols.end(),
+                   [&](int a, int b) { return state.elements[a].io_no < state.elements[b].io_no; });
+  return symbols;
+}
+
 std::vector<int> s_call_order(const TranslatorState& state, bool makro) {
   std::vector<int> order;
   int first = state.first_range();
-  int all = static_cast<int>(state.elements.size());
-  auto ofKind = [&](int from, int to, uint8_t kind) {
-    for (int i = from; i < to; ++i)
+  auto ofKind = [&](uint8_t kind) {
+    for (int i = 0; i < first; ++i)
       if ((state.elements[i].typ & ELT_KIND_MASK) == kind) order.push_back(i);
   };
-  if (makro) ofKind(first, all, ELT_MAKRO_INPUT);
-  ofKind(0, first, ELT_SOURCE);
+  auto symbols = [&](uint8_t kind) {
+    for (int i : s_symbols_by_number(state, kind)) order.push_back(i);
+  };
+  if (makro) symbols(ELT_MAKRO_INPUT);
+  ofKind(ELT_SOURCE);
   for (int e : s_model_order(state)) order.push_back(e);
-  ofKind(0, first, ELT_SINK);
-  if (makro) ofKind(first, all, ELT_MAKRO_OUTPUT);
+  ofKind(ELT_SINK);
+  if (makro) symbols(ELT_MAKRO_OUTPUT);
   return order;
 }

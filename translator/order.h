@@ -12,6 +12,7 @@
 //   s_write_call          post-order walk of one tree: producers first, then the element
 //   s_model_order         the models in calculation order (every tree in post-order)
 //   s_call_order          every call of one simulation step in order (see below)
+//   s_symbols_by_number   a macro's input or output symbols in the order of their numbers
 //
 // An element is touched (its output nodes marked) before its inputs are followed, so a feedback
 // loop is cut at the first element met twice: that input reads the value of the previous step.
@@ -40,5 +41,9 @@ std::vector<int> s_model_order(const TranslatorState& state);
 
 // Element indices of every call of one step, in order. A layout: its sources (element-table
 // order), its models in calculation order, its sinks (element-table order). A macro additionally
-// begins with its input symbols and ends with its output symbols (element-table order).
+// begins with its input symbols and ends with its output symbols, each in the order of their
+// symbol numbers: the simulator hands the calling layout's k-th argument to the k-th of these
+// records, and argument k belongs to symbol number k whatever the symbols' identifiers are.
 std::vector<int> s_call_order(const TranslatorState& state, bool makro);
+// The macro symbols of one kind (ELT_MAKRO_INPUT or ELT_MAKRO_OUTPUT) by symbol number.
+std::vector<int> s_symbols_by_number(const TranslatorState& state, uint8_t kind);

@@ -530,6 +530,11 @@ TEST_F(MakroInsertTest, InformationRefusalsHaveTheirMessages) {
     EXPECT_EQ(SHOWINFOABOUTMAKROFILE(nullptr, c.path), -1);
     EXPECT_EQ(Captions(), std::vector<std::string>{c.message});
   }
+  // An object whose reference a layout file brought in climbs out of its directory.
+  ASSERT_NE(SelectedMakro(tmp.dir() + "../", "REGLER", 1, 1), nullptr);
+  boxes.boxes.clear();
+  EXPECT_EQ(ShowSelectedMakroInfo(nullptr), 0);
+  EXPECT_EQ(Captions(), std::vector<std::string>{"3"});
   EXPECT_TRUE(boxes.dialogsRun.empty());
   EXPECT_EQ(SHOWMAKROINFO(nullptr, nullptr), -1);
 }

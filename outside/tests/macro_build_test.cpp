@@ -220,6 +220,55 @@ TEST_F(MacroBuildTest, EveryVariantComputesWhatTheBlockModelRunComputes) {
   EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].caption << ": " << boxes_.boxes[0].text;
 }
 
+// A macro whose input symbols' identifiers run against their numbers: argument 1 is still
+// symbol 1 in both modes. DIFF computes input 1 minus input 2; the layout feeds it a step (1)
+// and a triangle (2).
+TEST_F(MacroBuildTest, MacroArgumentsMeetTheirSymbolsByNumberInBothModes) {
+  DrawingBuilder diff;
+  diff.Symbol(10, SYM_INPUT, 2);
+  diff.Symbol(12, SYM_INPUT, 1);
+  diff.Block(20, "SUB", 2, 1);
+  diff.Symbol(30, SYM_OUTPUT, 1);
+  diff.Line(40, 13, 21);
+  diff.Line(41, 11, 22);
+  diff.Line(42, 23, 31);
+  ASSERT_EQ(m_control_c(dir_, "DIFF", diff.layout), 1);
+  ASSERT_EQ(CREATEDEFPARFILE(dir_ + "DIFF", false, diff.layout), 1);
+  DrawingBuilder lay;
+  lay.Block(1, "SPRUNG", 0, 1);
+  lay.Makro(3, "DIFF", 2, 1, dir_.c_str());
+  lay.Block(7, "DREIECK", 0, 1);
+  lay.Block(9, "IP_DAU", 1, 0);
+  lay.Line(11, 2, 4);
+  lay.Line(12, 8, 5);
+  lay.Line(13, 6, 10);
+  ASSERT_EQ(s_control_c("DIFFLAY", dir_, lay.layout), 1);
+  ASSERT_EQ(CREATEDEFPARFILE(dir_ + "DIFFLAY", true, lay.layout), 1);
+  SETLOADFILENAME("DIFFLAY", 0);
+  SETPARTABEXIST(1);
+  SETCHANGEPAR(0);
+  SimHooks hooks;
+  hooks.getLayout = [&lay](Layout& out) { out = lay.layout; };
+  SetSimHooks(hooks);
+
+  SignalTable sig;
+  ASSERT_EQ(ReadSignalTableFile(dir_ + "DIFFLAY.LSG", sig), 0);
+  ASSERT_EQ(sig.elements.size(), 4u);
+  const int step = sig.elements[0].output[0].sig_ind, out = sig.elements[1].output[0].sig_ind,
+            triangle = sig.elements[2].output[0].sig_ind;
+  Fields want = Run(false);
+  ASSERT_EQ(want.size(), static_cast<size_t>(kSteps));
+  for (int32_t s = 0; s < kSteps; ++s)
+    ASSERT_EQ(want[s][out], want[s][step] - want[s][triangle]) << "step " << s;
+  EXPECT_NE(want[25][triangle], 0.0);
+
+  ASSERT_EQ(Make({"Mak=" + dir_ + "DIFF", "/F", "makboj.nmk"}), 0) << ErrorFile();
+  ASSERT_EQ(Make({"Sim=" + dir_ + "DIFFLAY", "/F", "blmsim.nmk"}), 0) << ErrorFile();
+  Fields got = Run(true);
+  ASSERT_EQ(got.size(), want.size());
+  for (int32_t s = 0; s < kSteps; ++s) ASSERT_EQ(got[s], want[s]) << "step " << s;
+}
+
 TEST_F(MacroBuildTest, AMacroObjectOfAnotherKindOfBuildIsNeverLinkedIn) {
   struct Case {
     const char* makro;

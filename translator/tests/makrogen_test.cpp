@@ -217,6 +217,40 @@ std::string SimRecord(const char* name, int typ, int par, std::vector<int> in, s
   return r;
 }
 
+// The simulator hands a macro's k-th argument to its k-th MAKROIN (MAKROOUT) record, so the
+// records go by symbol number even where the identifiers run the other way; the copy lines name
+// their arguments and keep the identifiers' order.
+TEST(MakroSource, SymbolRecordsGoBySymbolNumber) {
+  ScriptedResponder responder;
+  DrawingBuilder d;
+  d.Symbol(10, SYM_INPUT, 2);
+  d.Symbol(12, SYM_INPUT, 1);
+  d.Block(20, "DUO", 2, 2);
+  d.Symbol(30, SYM_OUTPUT, 2);
+  d.Symbol(32, SYM_OUTPUT, 1);
+  d.Line(40, 13, 21);
+  d.Line(41, 11, 22);
+  d.Line(42, 23, 33);
+  d.Line(43, 24, 31);
+  Generated r = Generate(d.layout, "DUO");
+  ASSERT_EQ(r.ok, 1);
+  // Signals: node 11 (symbol 10) 0, node 13 (symbol 12) 1, DUO's outputs 23 and 24: 2 and 3.
+  EXPECT_NE(r.g.text.find("    *(signal_field+0) = *i2; \r\n\r\n    *(signal_field+1) = *i1; \r\n\r\n"),
+            std::string::npos)
+      << r.g.text;
+  EXPECT_NE(r.g.text.find("    *o2 = *(signal_field+3); \r\n\r\n    *o1 = *(signal_field+2); \r\n\r\n"),
+            std::string::npos)
+      << r.g.text;
+  const std::vector<SimTabElement>& rec = r.g.simTable.records;
+  ASSERT_EQ(rec.size(), 5u);
+  EXPECT_EQ(rec[0].Typ, SIMTAB_MAKROIN);
+  EXPECT_EQ(rec[0].in, std::vector<int16_t>{1});
+  EXPECT_EQ(rec[1].in, std::vector<int16_t>{0});
+  EXPECT_EQ(rec[3].Typ, SIMTAB_MAKROOUT);
+  EXPECT_EQ(rec[3].out, std::vector<int16_t>{2});
+  EXPECT_EQ(rec[4].out, std::vector<int16_t>{3});
+}
+
 class MakroControl : public ::testing::Test {
  protected:
   platform::TempDir tmp{"makrogen"};

@@ -98,6 +98,17 @@ TEST_F(PlotCli, RefusesWhatItCannotDraw) {
   EXPECT_NE(missing.status, 0);
   platform::CliRun cut = platform::RunTesselCli("plot " + (dir_ / "BAD.DAT").string() + " -o " + png_);
   EXPECT_EQ(cut.status, 1) << cut.err;
+  // A picture that cannot be written, a diagram file that cannot be created, a picture that would
+  // replace its measured values: refused with a message.
+  platform::CliRun unwritable = platform::RunTesselCli("plot " + dat_ + " -o " + tmp_.dir() + "none/out.png");
+  EXPECT_EQ(unwritable.status, 1) << unwritable.err;
+  platform::CliRun noDiagram =
+      platform::RunTesselCli("plot " + dat_ + " -o " + tmp_.dir() + "b.png --diagram " + tmp_.dir() + "none/A.DIA");
+  EXPECT_EQ(noDiagram.status, 1) << noDiagram.err;
+  EXPECT_NE(noDiagram.err.find("could not be created"), std::string::npos) << noDiagram.err;
+  platform::CliRun overData = platform::RunTesselCli("plot " + dat_ + " -o " + dat_);
+  EXPECT_EQ(overData.status, 1);
+  EXPECT_EQ(fs::file_size(dat_), TwoSets().size());
   platform::CliRun noOutput = platform::RunTesselCli("plot " + dat_);
   EXPECT_EQ(noOutput.status, 2);
   EXPECT_FALSE(fs::exists(png_));

@@ -307,7 +307,10 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
   if (p.right <= p.left || p.bottom <= p.top) return 0;
 
   DrawContext dc(target);
-  dc.fillRect(d->left, d->top, d->left + d->width, d->top + d->height, platform::RGB_WHITE);
+  // Graph draws inside the presentation rectangle only, labels too.
+  const int right = d->left + d->width, bottom = d->top + d->height;
+  dc.setClip(d->left, d->top, right, bottom);
+  dc.fillRect(d->left, d->top, right, bottom, platform::RGB_WHITE);
 
   // A symmetric figure has one scale for both axes; its grid is the y axis's.
   const bool symmetric = fig->x == Axis::Symmetric;
@@ -328,11 +331,12 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
   DrawTicks(dc, p, ax, xt);
   DrawTicks(dc, p, ay, yt);
 
-  dc.setClip(p.left, p.top, p.right + 1, p.bottom + 1);
+  dc.setClip(std::max<int>(p.left, d->left), std::max<int>(p.top, d->top), std::min(p.right + 1, right),
+             std::min(p.bottom + 1, bottom));
   int place = 0;
   for (const CurveRecord* c = d->firstCurve; c && place < 256; c = c->next, ++place)
     if (GraphCurveActive(const_cast<CurveRecord*>(c))) DrawCurve(dc, *c, CurveColor(*c, place), fig->style, ax, ay, p);
-  dc.clearClip();
+  dc.setClip(d->left, d->top, right, bottom);
 
   // Names of the axes (of the first curve); the title in the line of the x axis's name, on the
   // left, so that it covers no value.

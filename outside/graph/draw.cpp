@@ -162,7 +162,9 @@ void DrawGrid(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vecto
   }
 }
 
-void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vector<Tick>& ticks) {
+// Labels of a horizontal axis go below the plot area, or, with `labelRow` >= 0, into that row
+// (the symmetric figures label the x axis along the line of y = 0, leaving out its 0).
+void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vector<Tick>& ticks, int labelRow = -1) {
   dc.selectFont(platform::FONT_VARIABLE);
   const int h = dc.charHeight();
   // The extent of the last label drawn: a label that would overlap it is left out.
@@ -188,7 +190,9 @@ void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vect
       if (at < p.left || at > p.right) continue;
       dc.fillRect(at, p.bottom + 1, at + 1, p.bottom + 1 + len, platform::RGB_BLACK);
       const int w = dc.textWidth(t.text);
-      if (t.labelled && fits(at - w / 2, at - w / 2 + w)) dc.textOut(at - w / 2, p.bottom + kLabelTick + 2, t.text);
+      if (labelRow >= 0 && t.text == "0") continue;
+      const int row = labelRow >= 0 ? labelRow : p.bottom + kLabelTick + 2;
+      if (t.labelled && fits(at - w / 2, at - w / 2 + w)) dc.textOut(at - w / 2, row, t.text);
     }
   }
 }
@@ -328,7 +332,9 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
   if (fig->y == Axis::Linear || fig->y == Axis::Symmetric)
     if (ay.pixel(0, zero) && zero > p.top && zero < p.bottom) dc.fillRect(p.left, zero, p.right + 1, zero + 1, platform::RGB_BLACK);
   dc.frameRect(p.left, p.top, p.right + 1, p.bottom + 1, platform::RGB_BLACK);
-  DrawTicks(dc, p, ax, xt);
+  int xLabelRow = -1;
+  if (symmetric && ay.pixel(0, zero)) xLabelRow = zero + 3;
+  DrawTicks(dc, p, ax, xt, xLabelRow);
   DrawTicks(dc, p, ay, yt);
 
   dc.setClip(std::max<int>(p.left, d->left), std::max<int>(p.top, d->top), std::min(p.right + 1, right),

@@ -190,6 +190,23 @@ std::vector<std::string> UnresolvedSymbols(const std::string& linkerOutput) {
   return names;
 }
 
+// The mark of a macro's translation: a hash of its simulation table and its signal count, the
+// two things its generated function was written for. An object made from another translation
+// indexes signal fields of another size and shape. Empty when the tables cannot be read.
+std::string TablesMark(const std::string& base) {
+  auto mst = platform::ReadWholeFile(platform::ResolveCaseInsensitive(base + ".MST"));
+  auto msg = platform::ReadWholeFile(platform::ResolveCaseInsensitive(base + ".MSG"));
+  if (!mst || !msg || msg->size() < SIGTAB_KENNUNG_LEN + 2) return {};
+  uint64_t h = 14695981039346656037ull;
+  auto add = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+  for (char c : *mst) add(static_cast<unsigned char>(c));
+  add(static_cast<unsigned char>((*msg)[SIGTAB_KENNUNG_LEN]));
+  add(static_cast<unsigned char>((*msg)[SIGTAB_KENNUNG_LEN + 1]));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return std::string("zx_macro_tables_") + hex;
+}
+
 std::string ProgramDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -227,6 +244,7 @@ class Build {
   std::string progDir, includeDir, libDir, cc, base, docDir, name, buildDir, errorFile;
   std::string layoutHeader, buildHeader;
   std::vector<std::string> macroObjects;
+  std::map<std::string, std::string> objectTables;  // macro object -> the mark of its macro's tables
   std::string log;      // the error file's text
   std::string toolOutput;  // what the last tool said
   std::string failure;  // why the product was not built
@@ -398,6 +416,7 @@ bool Build::MacroData(const ParSetEntry& entry, const ParTabHead& head, std::str
   std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
   if (!platform::FileExists(obj)) return Fail("macro object missing: " + tabname + ".OBJ");
   macroObjects.push_back(obj);
+  objectTables[obj] = TablesMark(tabname);
   return true;
 }
 
@@ -513,6 +532,9 @@ bool Build::BuildIt() {
   if (makro) {
     hb += "extern const char " + mark + ";\nstatic const char *const zx_macro_kind __attribute__((used)) = &" + mark +
           ";\n";
+    std::string tables = TablesMark(base);
+    if (tables.empty()) return Fail("cannot read the tables of " + base + "; translate again");
+    hb += "static const char zx_macro_tables[] __attribute__((used)) = \"" + tables + "\";\n";
   } else {
     hb += "#ifndef ZX_BODY_EVERY\nconst char " + mark + " = 0;\n#endif\n";
   }
@@ -546,9 +568,11 @@ bool Build::BuildIt() {
           if (r.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + base + ".LPR");
           const ParSetEntry& e = pars.entries[r.ParIndex];
           if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
-          std::string obj = platform::ResolveCaseInsensitive(std::string(FieldText(pars.heads[e.rhd.ParTabNr].tabname)) + ".OBJ");
+          std::string tabname(FieldText(pars.heads[e.rhd.ParTabNr].tabname));
+          std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
           if (!platform::FileExists(obj)) return Fail("macro object missing: " + obj);
           macroObjects.push_back(obj);
+          objectTables[obj] = TablesMark(tabname);
         }
     }
   }
@@ -561,6 +585,10 @@ bool Build::BuildIt() {
     if (!bytes) return Fail("cannot read the macro object " + obj);
     if (bytes->find(mark) == std::string::npos)
       return Fail("the macro object " + obj + " was made for another kind of build; make the macro again with " +
+                  MacroMakeFile(blmsim));
+    const std::string& tables = objectTables[obj];
+    if (tables.empty() || bytes->find(tables) == std::string::npos)
+      return Fail("the macro object " + obj + " was made from another translation of the macro; make the macro again with " +
                   MacroMakeFile(blmsim));
   }
 

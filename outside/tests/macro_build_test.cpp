@@ -2,8 +2,9 @@
 // make runs made: a cascade control whose outer and inner controller are both the macro PI
 // (P and I of the error added). The engine's block-model run (every block function and macro
 // table called in calculation order) is the reference; the modules built with blmsim and simfunc
-// run in the engine's compiled mode and the program prints its recorded outputs, and every step
-// must give the same signal values, bit for bit.
+// run in the engine's compiled mode, the program prints its recorded outputs and the host module
+// is stepped through its entries, and every step must give the same signal values, bit for bit.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -217,6 +218,24 @@ TEST_F(MacroBuildTest, EveryVariantComputesWhatTheBlockModelRunComputes) {
     }
     EXPECT_EQ(step, kSteps);
   }
+
+  // The module for an outside host, with the macro objects of the builds with linked code.
+  ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makfoj.nmk"}), 0) << ErrorFile();
+  ASSERT_EQ(Make({"Sim=" + dir_ + "KASKADE", "ParFileExt=.LPR", "/F", "hostsim.nmk"}), 0) << ErrorFile();
+  void* m = dlopen((dir_ + "KASKADE.DLL").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(m, nullptr) << dlerror();
+  auto init = reinterpret_cast<void* (*)(double)>(dlsym(m, "KASKADEInit"));
+  auto execute = reinterpret_cast<int (*)(long)>(dlsym(m, "KASKADEExecute"));
+  auto clean = reinterpret_cast<void (*)()>(dlsym(m, "KASKADEClean"));
+  ASSERT_TRUE(init && execute && clean);
+  auto* field = static_cast<double*>(init(kStep));
+  ASSERT_NE(field, nullptr);
+  for (int32_t s = 0; s < kSteps; ++s) {
+    ASSERT_EQ(execute(1), 0);
+    ASSERT_EQ(std::memcmp(field, want[s].data(), want[s].size() * sizeof(double)), 0) << "step " << s;
+  }
+  clean();
+  dlclose(m);
   EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes[0].caption << ": " << boxes_.boxes[0].text;
 }
 
@@ -287,6 +306,26 @@ TEST_F(MacroBuildTest, AMacroObjectOfAnotherKindOfBuildIsNeverLinkedIn) {
     EXPECT_FALSE(platform::FileExists(dir_ + "KASKADE.DLL"));
     EXPECT_FALSE(platform::FileExists(dir_ + "KASKADE.EXE"));
   }
+  // An object made before the macro was translated again is not linked either: it was written
+  // for signal fields of another shape. Made again, it is.
+  ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makboj.nmk"}), 0) << ErrorFile();
+  DrawingBuilder changed;
+  PiMakro(changed);
+  changed.Block(70, "PT1", 1, 1);
+  changed.layout.hLineLast->info.hEndPin = changed.Pin(71);  // ADD -> PT1 instead of the symbol
+  changed.Pin(71)->info.hIn = changed.layout.hLineLast;
+  changed.Pin(51)->info.hIn = nullptr;
+  changed.Line(65, 72, 51);
+  ASSERT_EQ(m_control_c(dir_, "PI", changed.layout), 1);
+  ASSERT_EQ(CREATEDEFPARFILE(dir_ + "PI", false, changed.layout), 1);
+  EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 1);
+  EXPECT_NE(LastLine().find("PI.OBJ was made from another translation of the macro; make the macro again with makboj.nmk"),
+            std::string::npos)
+      << LastLine();
+  ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makboj.nmk"}), 0) << ErrorFile();
+  EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 0) << ErrorFile();
+  ASSERT_TRUE(platform::DeleteFile(dir_ + "KASKADE.DLL"));
+
   // Without its object the layout is not built either.
   ASSERT_TRUE(platform::DeleteFile(dir_ + "PI.OBJ"));
   EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 1);

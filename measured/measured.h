@@ -3,6 +3,7 @@
 //   DOMEASUREDVALUEWNDCOMMAND        the host's three commands: open a measured-value file (the
 //                                    open dialog, then one index card per set), close the window,
 //                                    information on the selected card
+//   MeasuredOpenFile                 opens a named file without the dialog (a host's command line)
 //   CLOSEMEASUREDVALUEWND            destroys the measured-value window through the MDI client
 //   MPMEASUREDVALUEWNDPROC           procedure of the measured-value window ("MPMeasuredValueWClass")
 //   MEASUREDVALUEINDEXCARDWNDPROC    procedure of an index card ("MeasuredValueIndexCardWClass")
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/dialog.h"
 #include "platform/gui/window.h"
@@ -66,6 +68,11 @@ MEASURED_EXPORT void SetMeasuredHooks(MeasuredHooks hooks);
 
 MEASURED_EXPORT intptr_t DOMEASUREDVALUEWNDCOMMAND(platform::WindowHandle owner, platform::WindowHandle mdiClient,
                                                    platform::WindowHandle buttonBar, int command, int32_t parameter);
+// Opens a named measured-value file as the open command would after its dialog (a host opening a
+// file from its command line): the name check's messages, then the same window and cards. The
+// measured-value window, or 0 when the file was refused.
+MEASURED_EXPORT intptr_t MeasuredOpenFile(platform::WindowHandle mdiClient, platform::WindowHandle buttonBar,
+                                          const std::string& path);
 MEASURED_EXPORT int CLOSEMEASUREDVALUEWND(platform::WindowHandle mdiClient);
 MEASURED_EXPORT long MPMEASUREDVALUEWNDPROC(platform::WindowHandle window, platform::Msg msg, uintptr_t w, intptr_t l);
 MEASURED_EXPORT long MEASUREDVALUEINDEXCARDWNDPROC(platform::WindowHandle window, platform::Msg msg, uintptr_t w,

@@ -13,7 +13,6 @@
 #include "platform/gui/qt_responder.h"
 #include "platform/paths.h"
 #include "platform/picture.h"
-#include "platform/textcodec.h"
 
 using namespace measured;
 using platform::Msg;
@@ -201,8 +200,8 @@ bool MakeCard(WindowHandle window, uint32_t k, std::unique_ptr<CardSet> set) {
                                              r.left - ox, r.top - oy, kCardWidth, kCardHeight, window,
                                              static_cast<int>(k) + 1);
   if (!card) return false;
-  int cw, ch;
-  platform::GetClientSize(card, cw, ch);
+  // The client area inside the card's one-pixel border (the window sizes it when it is shown).
+  const int cw = kCardWidth - 2, ch = kCardHeight - 2;
   platform::SetWindowWord(card, C_REGION,
                           reinterpret_cast<intptr_t>(new Rect{kCardInset, kCardInset, cw - kCardInset, ch - kCardInset}));
   platform::SetWindowWord(card, C_SELECTED, 0);
@@ -265,6 +264,21 @@ void LoadFile(WindowHandle window, const std::string& path, const std::string& n
   if (SelectedCard()) SetButton(window, kButtonEnabled);
 }
 
+// Steps 3 to 8 of opening, for the name the dialog chose in its directory.
+WindowHandle ShowChosenFile(WindowHandle mdiClient, WindowHandle buttonBar) {
+  OpenDialogState& dlg = OpenDialog();
+  WindowHandle window = FindMeasuredWindow(mdiClient);
+  if (window) ClearWindow(window);
+  else window = CreateMeasuredWindow(mdiClient, buttonBar);
+  if (window) {
+    std::string path = platform::ResolveCaseInsensitive(platform::JoinPath(dlg.directory, dlg.chosen));
+    LoadFile(window, path, dlg.chosen);
+  }
+  // The window may have been destroyed meanwhile, and the property with it.
+  if (auto* now = reinterpret_cast<std::string*>(platform::GetProp(mdiClient, kRememberedDirectoryProp))) *now = dlg.directory;
+  return window;
+}
+
 intptr_t OpenMeasuredValueFile(WindowHandle mdiClient, WindowHandle buttonBar) {
   OpenDialogState& dlg = OpenDialog();
   auto* remembered = reinterpret_cast<std::string*>(platform::GetProp(mdiClient, kRememberedDirectoryProp));
@@ -287,24 +301,17 @@ intptr_t OpenMeasuredValueFile(WindowHandle mdiClient, WindowHandle buttonBar) {
     dlg.directory = *remembered;
     return 0;
   }
-  WindowHandle window = FindMeasuredWindow(mdiClient);
-  if (window) ClearWindow(window);
-  else window = CreateMeasuredWindow(mdiClient, buttonBar);
-  if (window) {
-    std::string path = platform::ResolveCaseInsensitive(platform::JoinPath(dlg.directory, dlg.chosen));
-    LoadFile(window, path, dlg.chosen);
-  }
-  // The window may have been destroyed meanwhile, and the property with it.
-  if (auto* now = reinterpret_cast<std::string*>(platform::GetProp(mdiClient, kRememberedDirectoryProp))) *now = dlg.directory;
-  return reinterpret_cast<intptr_t>(window);
+  return reinterpret_cast<intptr_t>(ShowChosenFile(mdiClient, buttonBar));
 }
 
 void PaintCard(WindowHandle card, const platform::PaintRequest& req) {
   platform::DrawContext dc(req.target);
+  // Only the area asked for, which was erased: the inversion must happen once on every pixel.
+  dc.setClip(req.left, req.top, req.right, req.bottom);
   dc.selectFont(platform::FONT_VARIABLE);
   CardSet* set = SetOf(card);
   if (set) {
-    dc.textOut(kLabelX, kLabelY, platform::DecodeCp1252(CardLabel(set->header)));
+    dc.textOut(kLabelX, kLabelY, CardLabel(set->header));  // the file's bytes, Windows-1252 as drawing texts are
     dc.textOut(kDateX, kDateY, CardDate(set->header));
   }
   if (Selected(card)) {
@@ -369,6 +376,22 @@ intptr_t DOMEASUREDVALUEWNDCOMMAND(WindowHandle owner, WindowHandle mdiClient, W
     }
     default: return 0;
   }
+}
+
+intptr_t MeasuredOpenFile(WindowHandle mdiClient, WindowHandle buttonBar, const std::string& path) {
+  OpenDialogState& dlg = OpenDialog();
+  std::string dir = platform::DirectoryOf(platform::AbsolutePath(path));
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string checked;
+  if (int msg = CheckFileName(dir, platform::UpperCase(platform::FileNameOf(path)), dlg.defaultExtension, checked)) {
+    Box(FrameOf(mdiClient), msg);
+    return 0;
+  }
+  dlg.directory = dir;
+  dlg.chosen = checked;
+  if (!platform::GetProp(mdiClient, kRememberedDirectoryProp))
+    platform::SetProp(mdiClient, kRememberedDirectoryProp, reinterpret_cast<intptr_t>(new std::string(dir)));
+  return reinterpret_cast<intptr_t>(ShowChosenFile(mdiClient, buttonBar));
 }
 
 int CLOSEMEASUREDVALUEWND(WindowHandle mdiClient) {
@@ -445,6 +468,7 @@ long MEASUREDVALUEINDEXCARDWNDPROC(WindowHandle card, Msg msg, uintptr_t w, intp
       if (Selected(card)) platform::InvalidateRect(card, nullptr, true);
       return 0;
     case Msg::Size:
+      if (Rect* r = RegionOf(card)) *r = {kCardInset, kCardInset, static_cast<int>(w) - kCardInset, static_cast<int>(l) - kCardInset};
       if (WindowHandle parent = platform::GetParent(card)) EvaluateScrollBars(parent);
       return 0;
     case Msg::Destroy:

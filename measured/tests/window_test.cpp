@@ -220,7 +220,7 @@ TEST_F(MeasuredWindow, AFileThatDoesNotHoldWhatItPromisesLeavesTheWindowEmpty) {
 TEST_F(MeasuredWindow, ADroppedCardIsSentToTheDiagramWindowWithItsSetHeader) {
   write("DATEN.DAT", ThreeSets());
   WindowHandle w = open(tmp.path() + "/DATEN");
-  MoveWindow(GetParent(w) == client ? w : w, 0, 0, 420, 300, true);
+  MoveWindow(w, 0, 0, 420, 300, true);
   WindowHandle diagram = CreateMdiChild(client, "TestDiagram", "Diagramm", 0, 450, 0, 300, 300);
   ASSERT_NE(diagram, nullptr);
   std::vector<WindowHandle> c = cards(w);
@@ -274,11 +274,20 @@ TEST_F(MeasuredWindow, TheSelectedCardShowsItsRegionInverted) {
     InvalidateRect(card, nullptr, true);
     RepaintNow(card);
   }
-  // Inside the region, left of the picture and the texts.
+  // Inside the region (the client area inset by 5), left of the picture and the texts, and at its
+  // far right and bottom.
   EXPECT_EQ(BackingImage(c[0])->pixel(5, 20) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(BackingImage(c[0])->pixel(392, 32) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(BackingImage(c[0])->pixel(393, 32) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(BackingImage(c[1])->pixel(5, 20) & 0xFFFFFF, 0xFFFFFFu);
   // Outside the region.
   EXPECT_EQ(BackingImage(c[0])->pixel(2, 20) & 0xFFFFFF, 0xFFFFFFu);
+  // A repaint of a part leaves the rest of the region as it was.
+  const int part[4] = {200, 8, 260, 30};
+  InvalidateRect(c[0], part, true);
+  RepaintNow(c[0]);
+  EXPECT_EQ(BackingImage(c[0])->pixel(5, 20) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(BackingImage(c[0])->pixel(230, 28) & 0xFFFFFF, 0x000000u);
 }
 
 TEST_F(MeasuredWindow, TheDialogStartsInTheDirectoryLastOpenedFrom) {

@@ -186,7 +186,9 @@ void UpdateWindow(WindowHandle window) {
 void MoveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint) {
   auto* w = static_cast<QWidget*>(window);
   if (!w) return;
-  w->setGeometry(x, y, std::max(0, width), std::max(0, height));
+  // An MDI child moves with its frame inside the MDI client.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->setGeometry(x, y, std::max(0, width), std::max(0, height));
+  else w->setGeometry(x, y, std::max(0, width), std::max(0, height));
   if (repaint) {
     if (auto* sys = AsSys(window)) sys->invalidate(QRect(0, 0, sys->client_->width(), sys->client_->height()), true);
   }
@@ -206,6 +208,7 @@ std::string GetWindowText(WindowHandle window) {
 
 void GetWindowRect(WindowHandle window, int& x, int& y, int& width, int& height) {
   auto* w = static_cast<QWidget*>(window);
+  if (auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr) w = sub;
   QRect r = w ? (w->isWindow() ? w->frameGeometry() : w->geometry()) : QRect();
   x = r.x();
   y = r.y();

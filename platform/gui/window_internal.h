@@ -306,6 +306,11 @@ class OwnerDrawButton : public QPushButton {
 
  private:
   void request(bool clicked) {
+    // The button draws into an image of its own size.
+    if (image_.size() != size() && !size().isEmpty()) {
+      image_ = QImage(size(), QImage::Format_RGB32);
+      image_.fill(Qt::white);
+    }
     DrawItemRequest req{&image_, clicked || hasFocus(), !isEnabled(), clicked};
     sendToParent(req);
     if (clicked) update();

@@ -1,0 +1,3 @@
+#include "host/view.h"
+
+int main(int argc, char** argv) { return view::ViewMain(argc, argv); }

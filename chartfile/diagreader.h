@@ -27,7 +27,8 @@ struct DiagramFile {
 // 0 on success; the system error number of a failure to read, 13 for bytes that are not a valid
 // diagram file (out is then empty).
 int ParseDiagramFile(const std::string& bytes, DiagramFile& out);
-int ReadDiagramFile(const std::string& path, DiagramFile& out);
+// CHARTFILE.DLL exports this one for hosts that open saved diagrams.
+[[gnu::visibility("default")]] int ReadDiagramFile(const std::string& path, DiagramFile& out);
 
 // Whether bytes start with the identification block of diagram files.
 bool HasDiagramIdentification(const std::string& head);

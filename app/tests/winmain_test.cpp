@@ -15,6 +15,7 @@
 
 #include "app/about.h"
 #include "app/startup.h"
+#include "app/tests/program_fixture.h"
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
@@ -43,10 +44,7 @@ void SetAppHook(F AppHooks::*field, V value) {
 class StartedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiApplication(g_argc, g_argv);
-    App() = AppState{};
-    SetAppHooks(AppHooks{});
-    UnregisterAllWindowClasses();
+    apptest::ResetProgram(g_argc, g_argv);
     responder.onDialog([this](ModalDialog& d) {
       aboutShownBeforeColumn = App().hWndButtons == nullptr;
       d.command(BUTTON_OK);
@@ -55,11 +53,7 @@ class StartedProgram : public ::testing::Test {
     ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
     QApplication::processEvents();
   }
-  void TearDown() override {
-    if (IsWindow(App().hWndMain)) DestroyWindow(App().hWndMain);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { apptest::EndProgram(); }
   ScriptedResponder responder;
   bool aboutShownBeforeColumn = false;
 };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/tests/program_fixture.h"
 #include "app/winmain.h"
 #include "app/wiring.h"
 #include "documents/filedlg.h"
@@ -101,16 +102,8 @@ void ReadInfoDialog(QDialog* dlg, Shown& shown) {
 class MakroProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiApplication(g_argc, g_argv);
-    App() = AppState{};
-    SetAppHooks(AppHooks{});
-    UnregisterAllWindowClasses();
     scripted.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });  // the about box
-    ASSERT_EQ(InitApplication(), 1);
-    WireModules();
-    ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
-    WireMainWindow(App().hWndMain);
-    QApplication::processEvents();
+    ASSERT_TRUE(apptest::StartWiredProgram(g_argc, g_argv));
     scripted.boxes.clear();  // what start-up had to say (a program directory without a form file)
     MakroMan().makroDir = tmp.dir();
     ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "REGLER.MAK", Regler()));
@@ -121,19 +114,9 @@ class MakroProgram : public ::testing::Test {
   }
   void TearDown() override {
     SetResponder(&scripted);
-    if (IsWindow(App().hWndMain)) DestroyWindow(App().hWndMain);
-    // The main window's end makes the application quit, and a quit application runs no dialog
-    // loop any more; the application's own loop, run once to its end, takes that back.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QApplication::exec();
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    apptest::EndProgram(true);
   }
-  QWidget* clientArea() {
-    for (QWidget* c : WidgetOf(App().hWndChild)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (!qobject_cast<QScrollBar*>(c)) return c;
-    return nullptr;
-  }
+  QWidget* clientArea() { return apptest::DrawingSurface(); }
   QPushButton* button(int slot) { return static_cast<QPushButton*>(WidgetOf(ButtonMod().buttonWindows[slot])); }
 
   TempDir tmp{"makro-gui"};

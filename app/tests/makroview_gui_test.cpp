@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/tests/program_fixture.h"
 #include "app/winmain.h"
 #include "app/wiring.h"
 #include "documents/docman.h"
@@ -40,33 +41,17 @@ constexpr int kFileMenu = 0, kEditMenu = 1, kParamMenu = 2, kCompileMenu = 3, kV
 class MakroViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiApplication(g_argc, g_argv);
-    App() = AppState{};
-    SetAppHooks(AppHooks{});
-    UnregisterAllWindowClasses();
     responder.onDialog([](ModalDialog& d) { d.command(BUTTON_OK); });  // the about box
-    ClearCommandOperations();
-    WireModules();
-    ASSERT_EQ(InitApplication(), 1);
-    ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
-    WireMainWindow(App().hWndMain);
-    QApplication::processEvents();
+    ASSERT_TRUE(apptest::StartWiredProgram(g_argc, g_argv));
     ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "M.MAK", fx::SmallMakro()));
     ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "L.LAY", mvfx::LayoutWithMakro("M", tmp.dir())));
   }
   void TearDown() override {
     CloseMakroView(App().hWndMain);
-    if (IsWindow(App().hWndMain)) DestroyWindow(App().hWndMain);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ClearCommandOperations();
+    apptest::EndProgram();
   }
 
-  QWidget* clientArea() {
-    for (QWidget* c : WidgetOf(App().hWndChild)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (!qobject_cast<QScrollBar*>(c)) return c;
-    return nullptr;
-  }
+  QWidget* clientArea() { return apptest::DrawingSurface(); }
   // A click with the select-objects tool at a surface point (the window is not scrolled).
   void ClickAt(int x, int y) {
     QTest::mouseClick(clientArea(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));

@@ -15,6 +15,7 @@
 
 #include "app/about.h"
 #include "app/startup.h"
+#include "app/tests/program_fixture.h"
 #include "app/winmain.h"
 #include "editor/paintwnd.h"
 #include "editor/records.h"
@@ -43,10 +44,7 @@ void SetAppHook(F AppHooks::*field, V value) {
 class StartedProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureGuiApplication(g_argc, g_argv);
-    App() = AppState{};
-    SetAppHooks(AppHooks{});
-    UnregisterAllWindowClasses();
+    apptest::ResetProgram(g_argc, g_argv);
     responder.onDialog([this](ModalDialog& d) {
       aboutShownBeforeColumn = App().hWndButtons == nullptr;
       d.command(BUTTON_OK);
@@ -55,11 +53,7 @@ class StartedProgram : public ::testing::Test {
     ASSERT_EQ(InitInstance(SHOW_NORMAL), 1);
     QApplication::processEvents();
   }
-  void TearDown() override {
-    if (IsWindow(App().hWndMain)) DestroyWindow(App().hWndMain);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { apptest::EndProgram(); }
   ScriptedResponder responder;
   bool aboutShownBeforeColumn = false;
 };
@@ -787,6 +781,36 @@ TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
   std::getline(stat, state);
   EXPECT_EQ(state.find(") Z"), std::string::npos) << "collected: " << state;
   EXPECT_TRUE(responder.boxes.empty());
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+
+// "Layout/Makro überprüfen" on an open macro writes its source and tables beside it; a build
+// from the menu makes its object with the macro make file.
+TEST_F(StartedProgram, AMacroIsTranslatedAndItsObjectBuiltFromTheMenu) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-makro-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/PI.MAK";
+  ASSERT_TRUE(WriteFileAtomically(dir + "PI.MAK", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "PI.MAK"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_TRANSLATE, 0);
+  for (const char* ext : {".MC", ".MST", ".MSG", ".MPR"}) EXPECT_TRUE(FileExists(dir + "PI" + ext)) << ext;
+  EXPECT_FALSE(FileExists(dir + "TMPFILE1.LC"));
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ASSERT_NE(LastMakeProgram(), 0);
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  PI.OBJ wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  PI.OBJ erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "PI.OBJ"));
+  EXPECT_TRUE(responder.boxes.empty()) << responder.boxes[0].caption << ": " << responder.boxes[0].text;
 
   QUERYFREEPARTAB();
   for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);

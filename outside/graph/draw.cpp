@@ -162,7 +162,9 @@ void DrawGrid(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vecto
   }
 }
 
-void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vector<Tick>& ticks) {
+// Labels of a horizontal axis go below the plot area, or, with `labelRow` >= 0, into that row
+// (the symmetric figures label the x axis along the line of y = 0, leaving out its 0).
+void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vector<Tick>& ticks, int labelRow = -1) {
   dc.selectFont(platform::FONT_VARIABLE);
   const int h = dc.charHeight();
   // The extent of the last label drawn: a label that would overlap it is left out.
@@ -188,7 +190,9 @@ void DrawTicks(DrawContext& dc, const Plot& p, const AxisMap& a, const std::vect
       if (at < p.left || at > p.right) continue;
       dc.fillRect(at, p.bottom + 1, at + 1, p.bottom + 1 + len, platform::RGB_BLACK);
       const int w = dc.textWidth(t.text);
-      if (t.labelled && fits(at - w / 2, at - w / 2 + w)) dc.textOut(at - w / 2, p.bottom + kLabelTick + 2, t.text);
+      if (labelRow >= 0 && t.text == "0") continue;
+      const int row = labelRow >= 0 ? labelRow : p.bottom + kLabelTick + 2;
+      if (t.labelled && fits(at - w / 2, at - w / 2 + w)) dc.textOut(at - w / 2, row, t.text);
     }
   }
 }
@@ -307,7 +311,10 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
   if (p.right <= p.left || p.bottom <= p.top) return 0;
 
   DrawContext dc(target);
-  dc.fillRect(d->left, d->top, d->left + d->width, d->top + d->height, platform::RGB_WHITE);
+  // Graph draws inside the presentation rectangle only, labels too.
+  const int right = d->left + d->width, bottom = d->top + d->height;
+  dc.setClip(d->left, d->top, right, bottom);
+  dc.fillRect(d->left, d->top, right, bottom, platform::RGB_WHITE);
 
   // A symmetric figure has one scale for both axes; its grid is the y axis's.
   const bool symmetric = fig->x == Axis::Symmetric;
@@ -325,14 +332,17 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
   if (fig->y == Axis::Linear || fig->y == Axis::Symmetric)
     if (ay.pixel(0, zero) && zero > p.top && zero < p.bottom) dc.fillRect(p.left, zero, p.right + 1, zero + 1, platform::RGB_BLACK);
   dc.frameRect(p.left, p.top, p.right + 1, p.bottom + 1, platform::RGB_BLACK);
-  DrawTicks(dc, p, ax, xt);
+  int xLabelRow = -1;
+  if (symmetric && ay.pixel(0, zero)) xLabelRow = zero + 3;
+  DrawTicks(dc, p, ax, xt, xLabelRow);
   DrawTicks(dc, p, ay, yt);
 
-  dc.setClip(p.left, p.top, p.right + 1, p.bottom + 1);
+  dc.setClip(std::max<int>(p.left, d->left), std::max<int>(p.top, d->top), std::min(p.right + 1, right),
+             std::min(p.bottom + 1, bottom));
   int place = 0;
   for (const CurveRecord* c = d->firstCurve; c && place < 256; c = c->next, ++place)
     if (GraphCurveActive(const_cast<CurveRecord*>(c))) DrawCurve(dc, *c, CurveColor(*c, place), fig->style, ax, ay, p);
-  dc.clearClip();
+  dc.setClip(d->left, d->top, right, bottom);
 
   // Names of the axes (of the first curve); the title in the line of the x axis's name, on the
   // left, so that it covers no value.

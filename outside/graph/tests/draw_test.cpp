@@ -83,6 +83,25 @@ TEST_F(DrawTest, LinearAxesAndCurveWhereTheScalingPutsThem) {
   EXPECT_EQ(At(235, 30), kWhite);
 }
 
+// The same diagram in a rectangle 20 pixels in and 10 down: everything moves with it, and what
+// lies outside the rectangle is left alone.
+TEST_F(DrawTest, ThePresentationRectanglePlacesTheDiagram) {
+  Attach({0, -1, 2, 0.5, 6, 0.5, 10, 1});
+  image = QImage(440, 320, QImage::Format_RGB32);
+  image.fill(0x123456);
+  DIAGRAM_SETPRESENTATIONRANGE(&d, {20, 10, 420, 310});
+  ASSERT_EQ(DIAGRAM_COMPUTATETHESCALE(&d), 1);
+  ASSERT_EQ(GraphDrawDiagram(&image, &d), 1);
+  EXPECT_EQ(d.xOrigin, 105);
+  EXPECT_EQ(d.yOrigin, 143);
+  EXPECT_EQ(At(320, 143), kBlack) << "the x axis";
+  EXPECT_EQ(At(105, 50), kBlack) << "the y axis";
+  EXPECT_EQ(At(225, 83), kFirstCurve);
+  EXPECT_EQ(At(10, 5), 0x123456u);
+  EXPECT_EQ(At(430, 315), 0x123456u);
+  EXPECT_EQ(At(21, 11), kWhite);
+}
+
 TEST_F(DrawTest, GridOnlyWithTheGridFlag) {
   Attach({0, -1, 10, 1});
   DIAGRAM_SETGRIDFLAG(&d, 1);

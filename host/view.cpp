@@ -403,9 +403,6 @@ ViewWindows StartView(const std::string& file) {
 }
 
 int ViewMain(int argc, char** argv) {
-  platform::EnsureGuiApplication(argc, argv);
-  platform::QtResponder responder;
-  platform::SetResponder(&responder);
   std::string file;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -417,8 +414,15 @@ int ViewMain(int argc, char** argv) {
       std::fprintf(stderr, "usage: tessel-view [FILE.DAT | FILE.DIA]\n");
       return 2;
     }
+    if (!file.empty()) {
+      std::fprintf(stderr, "usage: tessel-view [FILE.DAT | FILE.DIA]\n");
+      return 2;
+    }
     file = a;
   }
+  platform::EnsureGuiApplication(argc, argv);
+  platform::QtResponder responder;
+  platform::SetResponder(&responder);
   if (!StartView(file).frame) return 1;
   int code = platform::RunMessageLoop();
   platform::SetResponder(nullptr);

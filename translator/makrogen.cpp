@@ -43,7 +43,7 @@ void OnePinCall(std::string& out, SimTable& table, const TranslatorState& s, int
 template <class Each>
 void ForSymbols(const TranslatorState& s, uint8_t kind, Each each) {
   for (int i = s.first_range(); i < static_cast<int>(s.elements.size()); ++i)
-    if (ElementKind(s.elements[i]) == kind) each(i, s.elements[i]);
+    if (ElementKind(s.elements[i]) == kind) each(s.elements[i]);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void m_construct_headline(std::string& out, const TranslatorState& state, const 
 // The copy lines name each symbol's argument, so they may stand in identifier order; the
 // simulator pairs the records with the arguments by position, so they go by symbol number.
 void m_construct_inputs(std::string& out, SimTable& table, const TranslatorState& state) {
-  ForSymbols(state, ELT_MAKRO_INPUT, [&](int, const element& e) {
+  ForSymbols(state, ELT_MAKRO_INPUT, [&](const element& e) {
     out += std::string(kBlank4) + "*" + s_signal_arg(state, e.output[1]) + " = *i" + std::to_string(e.io_no) + ";" +
            " \r\n\r\n";
   });
@@ -114,7 +114,7 @@ void m_construct_draincalls(std::string& out, SimTable& table, const TranslatorS
 }
 
 void m_construct_outputs(std::string& out, SimTable& table, const TranslatorState& state) {
-  ForSymbols(state, ELT_MAKRO_OUTPUT, [&](int, const element& e) {
+  ForSymbols(state, ELT_MAKRO_OUTPUT, [&](const element& e) {
     out += std::string(kBlank4) + "*o" + std::to_string(e.io_no) + " = *" + s_signal_arg(state, e.input[1]) + ";" +
            " \r\n\r\n";
   });

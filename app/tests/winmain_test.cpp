@@ -788,3 +788,33 @@ TEST_F(StartedProgram, ABuildEndsWithItsResultInTheTitleAndLeavesNoZombie) {
   ClearCommandOperations();
 }
 
+// "Layout/Makro überprüfen" on an open macro writes its source and tables beside it; a build
+// from the menu makes its object with the macro make file.
+TEST_F(StartedProgram, AMacroIsTranslatedAndItsObjectBuiltFromTheMenu) {
+  ClearCommandOperations();
+  WireModules();
+  WireMainWindow(App().hWndMain);
+  char tmpl[] = "/tmp/tessel-makro-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  std::string dir = std::string(tmpl) + "/";
+  std::string example = std::string(std::getenv("TESSEL_SOURCE_DIR")) + "/examples/PI.MAK";
+  ASSERT_TRUE(WriteFileAtomically(dir + "PI.MAK", *ReadWholeFile(example), true));
+  ASSERT_EQ(OpenDocumentPath(App().hWndMain, dir + "PI.MAK"), 0);
+  const std::string title = GetWindowText(App().hWndMain);
+
+  SendMessage(App().hWndMain, Msg::Command, CMD_TRANSLATE, 0);
+  for (const char* ext : {".MC", ".MST", ".MSG", ".MPR"}) EXPECT_TRUE(FileExists(dir + "PI" + ext)) << ext;
+  EXPECT_FALSE(FileExists(dir + "TMPFILE1.LC"));
+  SendMessage(App().hWndMain, Msg::Command, CMD_BUILD_BLMSIM, 0);
+  ASSERT_NE(LastMakeProgram(), 0);
+  ASSERT_TRUE(RunEventsUntil([&] { return GetWindowText(App().hWndMain) != title + "  -  PI.OBJ wird erzeugt ..."; }));
+  EXPECT_EQ(GetWindowText(App().hWndMain), title + "  -  PI.OBJ erzeugt") << ReadWholeFile(dir + "error.dat").value_or("");
+  EXPECT_TRUE(FileExists(dir + "PI.OBJ"));
+  EXPECT_TRUE(responder.boxes.empty()) << responder.boxes[0].caption << ": " << responder.boxes[0].text;
+
+  QUERYFREEPARTAB();
+  for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+  ::rmdir(dir.c_str());
+  ClearCommandOperations();
+}
+

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "chartfile/diagreader.h"
@@ -161,4 +164,21 @@ TEST(TesselView, OpenDragChangeTheFigureSaveAndOpenAgain) {
   EXPECT_FALSE(IsMenuItemEnabled(v.frame, CMD_VIEW_CLOSE_MEASURED));
   SendMessage(v.frame, Msg::Command, CMD_VIEW_EXIT, 0);
   QApplication::processEvents();
+}
+
+TEST(TesselView, TheProgramTellsItsUsage) {
+  const char* dir = std::getenv("TESSEL_PROGRAM_DIR");
+  ASSERT_NE(dir, nullptr);
+  const std::string program = std::string(dir) + "/tessel-view";
+  struct Case {
+    const char* args;
+    int status;
+  } cases[] = {{"--help", 0}, {"--bogus", 2}, {"A.DAT B.DAT", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string command = "'" + program + "' " + c.args + " >/dev/null 2>&1";
+    int rc = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), c.status);
+  }
 }

@@ -2,7 +2,7 @@
 // make runs made: a cascade control whose outer and inner controller are both the macro PI
 // (P and I of the error added). The engine's block-model run (every block function and macro
 // table called in calculation order) is the reference; the modules built with blmsim and simfunc
-// run in the engine's compiled mode, the program prints its recorded outputs and the host module
+// run in the engine's compiled mode, the programs print their recorded outputs and the host module
 // is stepped through its entries, and every step must give the same signal values, bit for bit.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -184,7 +184,7 @@ TEST_F(MacroBuildTest, EveryVariantComputesWhatTheBlockModelRunComputes) {
     bool program;
   };
   for (const Variant& v : {Variant{"makboj.nmk", "blmsim.nmk", false}, Variant{"makfoj.nmk", "simfunc.nmk", false},
-                           Variant{"makdoj.nmk", "dosexe.nmk", true}}) {
+                           Variant{"makdoj.nmk", "dosexe.nmk", true}, Variant{"makeoj.nmk", "targoexe.nmk", true}}) {
     SCOPED_TRACE(v.layout);
     ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", v.makro}), 0) << ErrorFile();
     EXPECT_EQ(LastLine(), "NMK: built " + dir_ + "PI.OBJ");
@@ -198,6 +198,7 @@ TEST_F(MacroBuildTest, EveryVariantComputesWhatTheBlockModelRunComputes) {
     }
     platform::StartOptions opt;
     opt.outputFile = dir_ + "out.csv";
+    platform::DeleteFile(opt.outputFile);
     platform::ProgramId id =
         platform::StartProgram(dir_ + "KASKADE.EXE", {"KASKADE.EXE", std::to_string(kSteps * kStep), std::to_string(kStep)}, opt);
     ASSERT_NE(id, 0);

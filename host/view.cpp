@@ -117,11 +117,11 @@ long DiagramProc(WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
   }
 }
 
-// The save dialog: the diagram file's name (a directory before it is taken as its directory).
-platform::DialogDescription SaveBoxDescription() {
+// The dialogs that ask for a diagram file's path (a name alone is taken in `initial`'s directory).
+platform::DialogDescription PathBoxDescription(const std::string& name, const std::string& caption) {
   platform::DialogDescription d;
-  d.name = "SAVEDIAGRAM";
-  d.caption = "Diagramm speichern";
+  d.name = name;
+  d.caption = caption;
   d.cx = 200;
   d.cy = 56;
   d.items = {{platform::ItemClass::Static, -1, "Datei&name:", 6, 8, 44, 10},
@@ -138,13 +138,11 @@ std::string DefaultDirectory() {
   return platform::CurrentDirectory();
 }
 
-void SaveDiagram(WindowHandle window) {
-  DiagramRecord* d = DiagramOf(window);
-  if (!d) return;
+// The path typed into a path dialog, made absolute against `initial`'s directory; empty when the
+// dialog was cancelled.
+std::string AskPath(const std::string& name, const std::string& caption, const std::string& initial) {
   std::string typed;
-  std::string initial = d->fileName[0] ? platform::JoinPath(d->directory[0] ? d->directory : DefaultDirectory(), d->fileName)
-                                       : platform::JoinPath(DefaultDirectory(), "DIAGRAMM.DIA");
-  platform::ModalDialog box(SaveBoxDescription(), [&](platform::ModalDialog& dlg, platform::DialogEvent ev, int id) {
+  platform::ModalDialog box(PathBoxDescription(name, caption), [&](platform::ModalDialog& dlg, platform::DialogEvent ev, int id) {
     if (ev == platform::DialogEvent::Init) {
       dlg.setItemText(100, initial);
       dlg.setFocus(100);
@@ -157,8 +155,18 @@ void SaveDiagram(WindowHandle window) {
     }
     return false;
   }, g_view.windows.frame);
-  if (box.run() != 1 || typed.empty()) return;
-  std::string path = platform::AbsolutePath(typed);
+  if (box.run() != 1 || typed.empty()) return {};
+  if (typed[0] != '/') typed = platform::JoinPath(platform::DirectoryOf(initial), typed);
+  return platform::AbsolutePath(typed);
+}
+
+void SaveDiagram(WindowHandle window) {
+  DiagramRecord* d = DiagramOf(window);
+  if (!d) return;
+  std::string initial = d->fileName[0] ? platform::JoinPath(d->directory[0] ? d->directory : DefaultDirectory(), d->fileName)
+                                       : platform::JoinPath(DefaultDirectory(), "DIAGRAMM.DIA");
+  std::string path = AskPath("SAVEDIAGRAM", "Diagramm speichern", initial);
+  if (path.empty()) return;
   std::string dir = platform::DirectoryOf(path);
   if (dir.size() > 1) dir.pop_back();
   std::string name = platform::UpperCase(platform::FileNameOf(path));
@@ -232,6 +240,11 @@ void Command(int command) {
       DOMEASUREDVALUEWNDCOMMAND(v.frame, v.mdiClient, v.buttonBar, command, 0);
       return;
     case CMD_VIEW_NEW_DIAGRAM: NewDiagramWindow(); return;
+    case CMD_VIEW_OPEN_DIAGRAM: {
+      std::string path = AskPath("OPENDIAGRAM", "Diagramm öffnen", platform::JoinPath(DefaultDirectory(), "*.DIA"));
+      if (!path.empty()) OpenDiagramFile(path);
+      return;
+    }
     case CMD_VIEW_SAVE_DIAGRAM:
       if (WindowHandle w = ActiveDiagram()) SaveDiagram(w);
       return;
@@ -281,6 +294,7 @@ std::vector<platform::MenuPopupDesc> Menus() {
                 {CMD_VIEW_SET_INFO, "&Information..."},
                 {0, ""},
                 {CMD_VIEW_NEW_DIAGRAM, "&Neues Diagrammfenster"},
+                {CMD_VIEW_OPEN_DIAGRAM, "Diagramm ö&ffnen..."},
                 {CMD_VIEW_SAVE_DIAGRAM, "Diagramm &speichern..."},
                 {0, ""},
                 {CMD_VIEW_CLOSE_WINDOW, "Fenster schl&ießen"},

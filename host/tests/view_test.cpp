@@ -140,9 +140,17 @@ TEST(TesselView, OpenDragChangeTheFigureSaveAndOpenAgain) {
   EXPECT_STREQ(saved.curves[0].set.header.strLabel, "PT1");
   EXPECT_EQ(saved.curves[0].set.header.Count, 50u);
 
-  // Open it again: a diagram window with the curve, the figure and the flags as saved.
-  WindowHandle again = view::OpenDiagramFile(tmp.dir() + "SCHRITT.DIA");
-  ASSERT_NE(again, nullptr);
+  // Open it again from the menu: a diagram window with the curve, the figure and the flags as
+  // saved. A name alone is taken where the last diagram was saved.
+  responder.onDialog([&](ModalDialog& dlg) {
+    EXPECT_EQ(dlg.itemText(100), tmp.path() + "/*.DIA");
+    dlg.typeText(100, "SCHRITT.DIA");
+    dlg.command(1);
+  });
+  size_t windows = MdiChildren(v.mdiClient).size();
+  SendMessage(v.frame, Msg::Command, CMD_VIEW_OPEN_DIAGRAM, 0);
+  ASSERT_EQ(MdiChildren(v.mdiClient).size(), windows + 1);
+  WindowHandle again = MdiChildren(v.mdiClient).back();
   DiagramRecord* e = view::DiagramOf(again);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(DIAGRAM_EXISTCURVE(e), 1);

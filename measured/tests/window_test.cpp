@@ -402,3 +402,20 @@ TEST_F(MeasuredWindow, AFileListEntryOpensWithADoubleClick) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(cards(w).size(), 3u);
 }
+
+TEST_F(MeasuredWindow, ANamedFileOpensWithoutTheDialogAndIsCheckedAsTheDialogChecksIt) {
+  write("daten.dat", ThreeSets());
+  write("FREMD.DAT", std::string(300, 'x'));
+  auto w = reinterpret_cast<WindowHandle>(MeasuredOpenFile(client, bar, tmp.dir() + "daten.dat"));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(responder.dialogsRun.empty());
+  EXPECT_EQ(GetWindowText(w), "Meßwertdatei DATEN.DAT");
+  EXPECT_EQ(cards(w).size(), 3u);
+  auto* remembered = reinterpret_cast<std::string*>(GetProp(client, kRememberedDirectoryProp));
+  ASSERT_NE(remembered, nullptr);
+  EXPECT_EQ(*remembered, tmp.path());
+  EXPECT_EQ(MeasuredOpenFile(client, bar, tmp.dir() + "FREMD.DAT"), 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].text, "Keine Meßwertdatei !");
+  EXPECT_EQ(cards(w).size(), 3u);  // a refused name leaves the window as it was
+}

@@ -414,7 +414,8 @@ bool Build::MacroData(const ParSetEntry& entry, const ParTabHead& head, std::str
   pointer = "{" + prefix + "_sig, " + std::to_string(sig.signalCount) + ", " + prefix + "_starts, " +
             std::to_string(starts.size()) + "}";
   std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
-  if (!platform::FileExists(obj)) return Fail("macro object missing: " + tabname + ".OBJ");
+  if (!platform::FileExists(obj))
+    return Fail("macro object missing: " + tabname + ".OBJ; make the macro with " + MacroMakeFile(false));
   macroObjects.push_back(obj);
   objectTables[obj] = TablesMark(tabname);
   return true;
@@ -570,7 +571,8 @@ bool Build::BuildIt() {
           if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
           std::string tabname(FieldText(pars.heads[e.rhd.ParTabNr].tabname));
           std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
-          if (!platform::FileExists(obj)) return Fail("macro object missing: " + obj);
+          if (!platform::FileExists(obj))
+            return Fail("macro object missing: " + obj + "; make the macro with " + MacroMakeFile(blmsim));
           macroObjects.push_back(obj);
           objectTables[obj] = TablesMark(tabname);
         }

@@ -330,7 +330,11 @@ TEST_F(MacroBuildTest, AMacroObjectOfAnotherKindOfBuildIsNeverLinkedIn) {
   // Without its object the layout is not built either.
   ASSERT_TRUE(platform::DeleteFile(dir_ + "PI.OBJ"));
   EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 1);
-  EXPECT_NE(LastLine().find("macro object missing"), std::string::npos) << LastLine();
+  EXPECT_NE(LastLine().find("macro object missing: " + dir_ + "PI.OBJ; make the macro with makboj.nmk"), std::string::npos)
+      << LastLine();
+  EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "ParFileExt=.LPR", "/F", "dosexe.nmk"}), 1);
+  EXPECT_NE(LastLine().find("macro object missing: " + dir_ + "PI.OBJ; make the macro with makdoj.nmk"), std::string::npos)
+      << LastLine();
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ void GraphInitCurve(CurveRecord* c) {
   c->graph = nullptr;
 }
 
-int GraphCurveUsable(CurveRecord* c) {
+int GraphCurveUsable(const CurveRecord* c) {
   Ranges r;
   return CurveRanges(c, r) ? 1 : 0;
 }
@@ -107,14 +107,14 @@ void GraphReleaseCurve(CurveRecord* c) {
   if (c) c->graph = nullptr;
 }
 
-long double GraphCurveXMin(CurveRecord* c) { return RangeOf(c, &Ranges::xMin); }
-long double GraphCurveXMax(CurveRecord* c) { return RangeOf(c, &Ranges::xMax); }
-long double GraphCurveYMin(CurveRecord* c) { return RangeOf(c, &Ranges::yMin); }
-long double GraphCurveYMax(CurveRecord* c) { return RangeOf(c, &Ranges::yMax); }
+long double GraphCurveXMin(const CurveRecord* c) { return RangeOf(c, &Ranges::xMin); }
+long double GraphCurveXMax(const CurveRecord* c) { return RangeOf(c, &Ranges::xMax); }
+long double GraphCurveYMin(const CurveRecord* c) { return RangeOf(c, &Ranges::yMin); }
+long double GraphCurveYMax(const CurveRecord* c) { return RangeOf(c, &Ranges::yMax); }
 
-int GraphCurveActive(CurveRecord* c) { return c && !(c->attributes[GRAPH_ATTR_FLAGS] & GRAPH_HIDDEN) ? 1 : 0; }
+int GraphCurveActive(const CurveRecord* c) { return c && !(c->attributes[GRAPH_ATTR_FLAGS] & GRAPH_HIDDEN) ? 1 : 0; }
 
-uint32_t GraphCurveFigures(CurveRecord* c) {
+uint32_t GraphCurveFigures(const CurveRecord* c) {
   Ranges r;
   return CurveRanges(c, r) ? FiguresForRanges(r) : 0;
 }

@@ -261,7 +261,7 @@ void DrawLegend(DrawContext& dc, const DiagramRecord& d, const Plot& p) {
   std::vector<Entry> entries;
   int place = 0, widest = 0;
   for (const CurveRecord* c = d.firstCurve; c && place < 256; c = c->next, ++place) {
-    if (!GraphCurveActive(const_cast<CurveRecord*>(c)) || !c->header) continue;
+    if (!GraphCurveActive(c) || !c->header) continue;
     std::string text = FieldText(c->header->strLabel, sizeof c->header->strLabel);
     std::string detail = FieldText(c->header->strDetailed, sizeof c->header->strDetailed);
     if (!detail.empty()) text += (text.empty() ? "" : " ") + detail;
@@ -341,7 +341,7 @@ extern "C" int GraphDrawDiagram(GraphImage* target, const DiagramRecord* d) {
              std::min(p.bottom + 1, bottom));
   int place = 0;
   for (const CurveRecord* c = d->firstCurve; c && place < 256; c = c->next, ++place)
-    if (GraphCurveActive(const_cast<CurveRecord*>(c))) DrawCurve(dc, *c, CurveColor(*c, place), fig->style, ax, ay, p);
+    if (GraphCurveActive(c)) DrawCurve(dc, *c, CurveColor(*c, place), fig->style, ax, ay, p);
   dc.setClip(d->left, d->top, right, bottom);
 
   // Names of the axes (of the first curve); the title in the line of the x axis's name, on the

@@ -67,14 +67,14 @@ enum { GRAPH_ATTR_FLAGS = 0, GRAPH_ATTR_COLOR = 1, GRAPH_ATTR_WIDTH = 2 };
 enum { GRAPH_HIDDEN = 0x01 };
 
 GRAPH_EXPORT void GraphInitCurve(CurveRecord* curve);
-GRAPH_EXPORT int GraphCurveUsable(CurveRecord* curve);
+GRAPH_EXPORT int GraphCurveUsable(const CurveRecord* curve);
 GRAPH_EXPORT void GraphReleaseCurve(CurveRecord* curve);
-GRAPH_EXPORT long double GraphCurveXMin(CurveRecord* curve);
-GRAPH_EXPORT long double GraphCurveXMax(CurveRecord* curve);
-GRAPH_EXPORT long double GraphCurveYMin(CurveRecord* curve);
-GRAPH_EXPORT long double GraphCurveYMax(CurveRecord* curve);
-GRAPH_EXPORT int GraphCurveActive(CurveRecord* curve);
-GRAPH_EXPORT uint32_t GraphCurveFigures(CurveRecord* curve);
+GRAPH_EXPORT long double GraphCurveXMin(const CurveRecord* curve);
+GRAPH_EXPORT long double GraphCurveXMax(const CurveRecord* curve);
+GRAPH_EXPORT long double GraphCurveYMin(const CurveRecord* curve);
+GRAPH_EXPORT long double GraphCurveYMax(const CurveRecord* curve);
+GRAPH_EXPORT int GraphCurveActive(const CurveRecord* curve);
+GRAPH_EXPORT uint32_t GraphCurveFigures(const CurveRecord* curve);
 GRAPH_EXPORT CurveRecord* GraphLinkCurve(CurveRecord* curve, CurveRecord* first);
 GRAPH_EXPORT CurveRecord* GraphUnlinkCurve(CurveRecord* curve, CurveRecord* first);
 /* `work` receives the component's 10 bytes as an extended real. */

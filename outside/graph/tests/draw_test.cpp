@@ -102,6 +102,38 @@ TEST_F(DrawTest, ThePresentationRectanglePlacesTheDiagram) {
   EXPECT_EQ(At(21, 11), kWhite);
 }
 
+// The four linear figures draw the same values (0, -1), (2, 0.5), (6, -0.5), (10, 1) their own
+// way. With the scaling above x = 2 and 6 are columns 145 and 265, y = 0.5 and -0.5 rows 73 and
+// 193.
+TEST_F(DrawTest, TheLinearFiguresDrawTheirOwnWay) {
+  Attach({0, -1, 2, 0.5, 6, -0.5, 10, 1});
+  struct Probe {
+    int x, y;
+    bool curve = true;
+  };
+  struct Case {
+    const char* name;
+    uint32_t figure;
+    std::vector<Probe> probes;
+  } cases[] = {
+      // The line from (2, 0.5) to (6, -0.5) crosses x = 4 (column 205) on the x axis.
+      {"lines", 1, {{205, 133}, {205, 73, false}, {265, 150, false}}},
+      // Held at 0.5 until x = 6, then down to -0.5.
+      {"steps", 256, {{205, 73}, {265, 150}, {205, 133, false}}},
+      // Bars from the x axis up or down to the value.
+      {"bars", 16384, {{145, 100}, {265, 160}, {205, 73, false}, {145, 60, false}}},
+      // Marks of 3 x 3 pixels and nothing between them.
+      {"points", 1024, {{145, 73}, {146, 74}, {144, 72}, {205, 73, false}, {205, 133, false}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    image.fill(0x123456);
+    ASSERT_TRUE(Draw(k.figure));
+    ASSERT_EQ(d.yOrigin, 133);
+    for (const Probe& p : k.probes) EXPECT_EQ(At(p.x, p.y) == kFirstCurve, p.curve) << p.x << "," << p.y;
+  }
+}
+
 TEST_F(DrawTest, GridOnlyWithTheGridFlag) {
   Attach({0, -1, 10, 1});
   DIAGRAM_SETGRIDFLAG(&d, 1);

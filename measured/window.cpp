@@ -176,20 +176,36 @@ WindowHandle CreateMeasuredWindow(WindowHandle mdiClient, WindowHandle buttonBar
   return w;
 }
 
-// The picture of a card: Bitmap's for the set's icon path, else the library's own.
-platform::Picture* DefaultCardPicture() {
-  std::unique_ptr<platform::Picture> p = platform::CreateOffscreenPicture(28, 24);
-  if (!p) return nullptr;
-  // A small plot: two axes and a step response.
-  platform::DrawContext dc(*p);
-  dc.line(3, 2, 3, 21);
-  dc.line(3, 20, 26, 20);
-  dc.line(4, 18, 9, 18);
-  dc.line(9, 18, 9, 8);
-  dc.line(9, 8, 12, 6);
-  dc.line(12, 6, 16, 9);
-  dc.line(16, 9, 25, 8);
-  return p.release();
+// The library's own pictures, by their resource numbers.
+constexpr char kIconPicture[] = "MEASURED:2001";
+constexpr char kCardBitmap[] = "MEASURED:2120";
+constexpr char kDragCursor[] = "MEASURED:2200";
+
+// A small plot: two axes and a step response.
+void DrawStepResponse(platform::DrawContext& dc, int x, int y) {
+  dc.line(x + 3, y + 2, x + 3, y + 21);
+  dc.line(x + 3, y + 20, x + 26, y + 20);
+  dc.line(x + 4, y + 18, x + 9, y + 18);
+  dc.line(x + 9, y + 18, x + 9, y + 8);
+  dc.line(x + 9, y + 8, x + 12, y + 6);
+  dc.line(x + 12, y + 6, x + 16, y + 9);
+  dc.line(x + 16, y + 9, x + 25, y + 8);
+}
+
+void RegisterPictures() {
+  platform::RegisterDrawnPicture(kCardBitmap, 28, 24, [](platform::DrawContext& dc) { DrawStepResponse(dc, 0, 0); });
+  // The window's icon: an index card with its plot.
+  platform::RegisterDrawnPicture(kIconPicture, 32, 32, [](platform::DrawContext& dc) {
+    dc.frameRect(1, 5, 31, 27, platform::RGB_BLACK);
+    DrawStepResponse(dc, 2, 4);
+  });
+  // The drag cursor: a small card under the pointer's tip.
+  platform::RegisterDrawnPicture(kDragCursor, 32, 32, [](platform::DrawContext& dc) {
+    dc.fillRect(8, 12, 30, 26, 0x000001);
+    dc.fillRect(9, 13, 29, 25, 0xFEFEFE);
+    dc.line(11, 19, 27, 19);
+    for (int i = 0; i < 8; ++i) dc.line(1, 1 + i, 2 + i, 1 + i);
+  });
 }
 
 bool MakeCard(WindowHandle window, uint32_t k, std::unique_ptr<CardSet> set) {
@@ -207,7 +223,7 @@ bool MakeCard(WindowHandle window, uint32_t k, std::unique_ptr<CardSet> set) {
   platform::SetWindowWord(card, C_SELECTED, 0);
   platform::Picture* picture = nullptr;
   if (set->header.strIconPath[0] && g_state.hooks.loadBitmap) picture = g_state.hooks.loadBitmap(set->header.strIconPath);
-  if (!picture) picture = DefaultCardPicture();
+  if (!picture) picture = platform::LoadPicture(kCardBitmap);
   platform::SetWindowWord(card, C_PICTURE, reinterpret_cast<intptr_t>(picture));
   platform::SetWindowWord(card, C_SET, reinterpret_cast<intptr_t>(set.release()));
   g_state.cards.push_back(card);
@@ -230,13 +246,16 @@ void LoadFile(WindowHandle window, const std::string& path, const std::string& n
     std::snprintf(record->FileName, sizeof record->FileName, "%s", name.c_str());
     std::snprintf(record->PathName, sizeof record->PathName, "%s", path.c_str());
     platform::SetWindowWord(window, W_FILE, reinterpret_cast<intptr_t>(record));
+    platform::SetWaitCursor(true);
     msg = LoadCardSets(*bytes, sets);
+    platform::SetWaitCursor(false);
     if (!msg) {
       count = static_cast<uint32_t>(sets.size());
       record->CountSet = count;
       record->hMemSetAnchor = sets.empty() ? nullptr : &sets.front()->header;
     }
   } catch (const std::bad_alloc&) {
+    platform::SetWaitCursor(false);
     msg = MSG_NO_MEMORY;
   }
   if (msg) {
@@ -446,7 +465,7 @@ long MEASUREDVALUEINDEXCARDWNDPROC(WindowHandle card, Msg msg, uintptr_t w, intp
         Rect* r = RegionOf(card);
         int x = platform::PointX(l), y = platform::PointY(l);
         if (r && x >= r->left && x < r->right && y >= r->top && y < r->bottom) {
-          platform::ShowDragCursor(true);
+          platform::ShowDragCursor(true, kDragCursor);
           platform::SetCapture(card);
           g_state.dragging = true;
         }
@@ -483,10 +502,11 @@ long MEASUREDVALUEINDEXCARDWNDPROC(WindowHandle card, Msg msg, uintptr_t w, intp
 }
 
 int MEASURED_LIBMAIN() {
+  RegisterPictures();
   platform::WindowClass window;
   window.name = kMeasuredValueWindowClass;
   window.proc = MPMEASUREDVALUEWNDPROC;
-  window.icon = "2001";
+  window.icon = kIconPicture;
   platform::WindowClass card;
   card.name = kIndexCardWindowClass;
   card.proc = MEASUREDVALUEINDEXCARDWNDPROC;

@@ -96,6 +96,16 @@ std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height) {
   return std::make_unique<Picture>(std::move(image));
 }
 
+void RegisterDrawnPicture(const std::string& name, int width, int height, std::function<void(DrawContext&)> draw) {
+  RegisterPictureResource(name, [width, height, draw] {
+    QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    DrawContext dc(&image);
+    if (draw) draw(dc);
+    return image;
+  });
+}
+
 void EnsureDrawingApplication() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);

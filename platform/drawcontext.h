@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/picture.h"
@@ -46,6 +48,10 @@ std::unique_ptr<Picture> CreateOffscreenPicture(int width, int height);
 // Tests stand in for a machine short of memory: pictures of more than `pixels` pixels cannot be
 // made from now on (a negative value lifts the ceiling).
 void SetOffscreenPictureCeiling(long long pixels);
+
+// Registers a picture resource of w x h pixels that `draw` draws on a white ground (pictures a
+// module draws itself with a drawing context).
+void RegisterDrawnPicture(const std::string& name, int width, int height, std::function<void(class DrawContext&)> draw);
 
 // Text needs the font database of a GUI application; programs without windows (tessel-cli, core
 // tests) call this once before drawing text. It creates a headless one when there is none.

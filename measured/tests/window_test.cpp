@@ -1,7 +1,9 @@
 // The measured-value window inside an MDI host: opening files through the open dialog, the cards,
 // selection, dragging a card onto a diagram window, scrolling and the information command.
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -228,7 +230,13 @@ TEST_F(MeasuredWindow, ADroppedCardIsSentToTheDiagramWindowWithItsSetHeader) {
   pressAndRelease(c[1], diagram, 50, 50);
   EXPECT_TRUE(g_taken.empty());
   EXPECT_TRUE(responder.boxes.empty());
-  // A press on the selected card starts the drag; the release over the diagram drops the set.
+  // A press on the selected card starts the drag with the library's cursor.
+  SendMessage(c[1], Msg::LButtonDown, BTN_LEFT, PackPoint(10, 10));
+  EXPECT_TRUE(DragCursorShown());
+  EXPECT_EQ(GetCapture(), c[1]);
+  SendMessage(c[1], Msg::LButtonUp, 0, PackPoint(10, 10));
+  responder.boxes.clear();
+  // The release over the diagram drops the set.
   pressAndRelease(c[1], diagram, 50, 50);
   EXPECT_EQ(g_taken, std::vector<std::string>{"Zweiter"});
   EXPECT_TRUE(responder.boxes.empty());
@@ -282,6 +290,14 @@ TEST_F(MeasuredWindow, TheSelectedCardShowsItsRegionInverted) {
   EXPECT_EQ(BackingImage(c[1])->pixel(5, 20) & 0xFFFFFF, 0xFFFFFFu);
   // Outside the region.
   EXPECT_EQ(BackingImage(c[0])->pixel(2, 20) & 0xFFFFFF, 0xFFFFFFu);
+  // The library's picture of a set without an icon at (7, 7): its y axis 3 pixels in, on the
+  // picture's white also on the selected card.
+  for (WindowHandle card : {c[0], c[1]}) {
+    EXPECT_EQ(BackingImage(card)->pixel(10, 20) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(BackingImage(card)->pixel(20, 12) & 0xFFFFFF, 0xFFFFFFu);
+  }
+  // The window carries the library's icon.
+  EXPECT_FALSE(WidgetOf(w)->parentWidget()->windowIcon().isNull());
   // A repaint of a part leaves the rest of the region as it was.
   const int part[4] = {200, 8, 260, 30};
   InvalidateRect(c[0], part, true);

@@ -1,5 +1,7 @@
 // The multiple-document interface, window words and properties, finding a child under a point and
 // the drag cursor.
+#include <QBitmap>
+#include <QCursor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVariant>
@@ -104,6 +106,10 @@ WindowHandle CreateMdiChild(WindowHandle mdiClient, const std::string& className
   // The child knows its MDI client from its first message on.
   QMdiSubWindow* sub = area->addSubWindow(w);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (!it->second.icon.empty() && PictureResourceExists(it->second.icon)) {
+    std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(it->second.icon), DestroyPicture);
+    if (pic) sub->setWindowIcon(QIcon(QPixmap::fromImage(pic->image())));
+  }
   if (x == USE_DEFAULT || width == USE_DEFAULT) sub->setGeometry(0, 0, area->viewport()->width(), area->viewport()->height());
   else sub->setGeometry(x, y, width, height);
   if (w->send(Msg::Create, 0, 0) == -1) {
@@ -203,11 +209,25 @@ WindowHandle ChildWindowFromScreenPoint(WindowHandle parent, int x, int y) {
   return nullptr;
 }
 
-void ShowDragCursor(bool on) {
+void ShowDragCursor(bool on, const std::string& picture) {
   if (on == g_layer.dragCursor || !qApp) return;
   g_layer.dragCursor = on;
-  if (on) QApplication::setOverrideCursor(Qt::DragCopyCursor);
-  else QApplication::restoreOverrideCursor();
+  if (!on) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  // The picture's white is transparent, its hot spot the centre.
+  if (!picture.empty() && PictureResourceExists(picture)) {
+    std::unique_ptr<Picture, void (*)(Picture*)> pic(LoadPicture(picture), DestroyPicture);
+    if (pic) {
+      QImage mask = pic->image().createMaskFromColor(0xFFFFFFFF, Qt::MaskOutColor);
+      QPixmap pm = QPixmap::fromImage(pic->image());
+      pm.setMask(QBitmap::fromImage(mask));
+      QApplication::setOverrideCursor(QCursor(pm));
+      return;
+    }
+  }
+  QApplication::setOverrideCursor(Qt::DragCopyCursor);
 }
 
 bool DragCursorShown() { return g_layer.dragCursor; }

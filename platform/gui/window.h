@@ -286,8 +286,9 @@ void SetSystemMenuCloseText(WindowHandle child, const std::string& text);
 // window) under a screen point, the topmost one; null when there is none.
 WindowHandle ChildWindowFromScreenPoint(WindowHandle parent, int x, int y);
 
-// The cursor that shows a drag in progress, over every window of the program while `on`.
-void ShowDragCursor(bool on);
+// The cursor that shows a drag in progress, over every window of the program while `on`: the
+// named picture (white transparent), or the platform's own drag cursor.
+void ShowDragCursor(bool on, const std::string& picture = {});
 bool DragCursorShown();
 
 // The help cursor: shown over every window of the program while `on`, the normal cursors again

@@ -32,6 +32,9 @@ constexpr char kDiagramClass[] = "TesselViewDiagram";
 constexpr char kCaption[] = "tessel-view";
 constexpr int kDiagramWord = 1;  // the diagram window's DiagramRecord
 constexpr int kFigureCount = 16;
+// Posted to a diagram window that took a set: it becomes the active window once the card that
+// was dropped has had its button-up (and its focus), so the menu acts on the new curve's diagram.
+constexpr Msg kActivateDiagram = platform::UserMessage(2);
 
 struct ViewState {
   ViewWindows windows;
@@ -67,7 +70,10 @@ void TakeSet(WindowHandle window, const MEASUREDVALUESET* set) {
   DiagramRecord* d = DiagramOf(window);
   if (!d || !set) return;
   switch (DIAGRAM_KNOTWITHCURVE(d, set)) {
-    case KNOT_ATTACHED: Rescale(window, d); break;
+    case KNOT_ATTACHED:
+      Rescale(window, d);
+      platform::PostMessage(window, kActivateDiagram, 0, 0);
+      break;
     case KNOT_IDENTICAL: Box("Diese Kurve ist schon im Diagramm."); break;
     case KNOT_NO_FIGURE: Box("Die Kurve paßt zu keiner Darstellung der Kurven im Diagramm."); break;
     default: Box("Die Kurve kann nicht in das Diagramm übernommen werden."); break;
@@ -112,6 +118,10 @@ long DiagramProc(WindowHandle window, Msg msg, uintptr_t w, intptr_t l) {
       if (msg == kTakeMeasuredValueSet) {
         TakeSet(window, reinterpret_cast<const MEASUREDVALUESET*>(l));
         return 1;
+      }
+      if (msg == kActivateDiagram) {
+        platform::MdiActivate(g_view.windows.mdiClient, window);
+        return 0;
       }
       return platform::DefaultWindowProc(window, msg, w, l);
   }

@@ -106,7 +106,10 @@ TEST(TesselView, OpenDragChangeTheFigureSaveAndOpenAgain) {
   Drag(card, diagram, 100, 100);
   for (const auto& b : responder.boxes) ADD_FAILURE() << b.caption << ": " << b.text;
   ASSERT_EQ(DIAGRAM_EXISTCURVE(d), 1);
-  MdiActivate(v.mdiClient, diagram);
+  // The diagram that took the set becomes the active window, so the menu acts on it.
+  MdiActivate(v.mdiClient, measured);
+  QApplication::processEvents();
+  EXPECT_EQ(MdiActiveChild(v.mdiClient), diagram);
   EXPECT_GT(NonWhitePixels(diagram), 500);
   uint32_t first = DIAGRAM_GETFIGUREFLAG(d);
   EXPECT_NE(first, 0u);

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +114,40 @@ TEST_F(PlotCli, RefusesWhatItCannotDraw) {
   platform::CliRun noOutput = platform::RunTesselCli("plot " + dat_);
   EXPECT_EQ(noOutput.status, 2);
   EXPECT_FALSE(fs::exists(png_));
+}
+
+// The README's way: the example loop simulated, its measured values plotted. The picture shows the
+// PT1 element's step response: the curve passes where the scaling the diagram file holds puts
+// the recorded values after 0.5, 1, 2 and 5 seconds, each higher than the one before.
+TEST(PlotExample, ThePictureShowsTheStepResponse) {
+  platform::TempDir tmp("plot-example");
+  fs::copy_file(fs::path(std::getenv("TESSEL_SOURCE_DIR")) / "examples/REGELK.LAY", tmp.dir() + "REGELK.LAY");
+  platform::CliRun sim = platform::RunTesselCli("--yes simulate " + tmp.dir() + "REGELK.LAY -D 10 -W 0.01 --record 5");
+  ASSERT_EQ(sim.status, 0) << sim.err;
+  const std::string png = tmp.dir() + "plot.png", dia = tmp.dir() + "REGELK.DIA";
+  platform::CliRun r = platform::RunTesselCli("plot " + tmp.dir() + "SaveDat.DAT -o " + png + " --diagram " + dia);
+  ASSERT_EQ(r.status, 0) << r.err;
+  QImage image(QString::fromStdString(png));
+  ASSERT_EQ(image.size(), QSize(640, 400));
+  chartfile::DiagramFile f;
+  ASSERT_EQ(chartfile::ReadDiagramFile(dia, f), 0);
+  ASSERT_EQ(f.curves.size(), 1u);
+  const valfile::ReadSet& set = f.curves[0].set;
+  ASSERT_EQ(set.header.Count, 1001u);
+  const DiagramRecord& d = f.record;
+  int lastRow = d.yOrigin + 1;
+  for (uint32_t k : {50u, 100u, 200u, 500u}) {
+    SCOPED_TRACE(k);
+    const int x = static_cast<int>(std::lround(d.xOrigin + set.value(k, 0) * d.xFactor));
+    const int y = static_cast<int>(std::lround(d.yOrigin - set.value(k, 1) * d.yFactor));
+    bool curve = false;
+    for (int dy = -1; dy <= 1; ++dy) curve = curve || (image.pixel(x, y + dy) & 0xFFFFFF) == 0x0000C0u;
+    EXPECT_TRUE(curve) << x << "," << y;
+    EXPECT_LT(y, lastRow);
+    lastRow = y;
+  }
+  // After 5 s the response is within 1 % of the step: close below the top of the values.
+  EXPECT_GT(set.value(500, 1), 0.99L);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The measured-value window inside an MDI host: opening files through the open dialog, the cards,
 // selection, dragging a card onto a diagram window, scrolling and the information command.
 #include <QApplication>
+#include <QDialog>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -17,6 +23,7 @@
 #include "measured/measured.h"
 #include "measured/tests/set_bytes.h"
 #include "platform/files.h"
+#include "platform/gui/qt_responder.h"
 #include "platform/testsupport/scripted_responder.h"
 #include "platform/testsupport/temp_dir.h"
 
@@ -434,4 +441,55 @@ TEST_F(MeasuredWindow, ANamedFileOpensWithoutTheDialogAndIsCheckedAsTheDialogChe
   ASSERT_EQ(responder.boxes.size(), 1u);
   EXPECT_EQ(responder.boxes[0].text, "Keine Meßwertdatei !");
   EXPECT_EQ(cards(w).size(), 3u);  // a refused name leaves the window as it was
+}
+
+TEST_F(MeasuredWindow, TheOpenDialogAsARealWindowHasRoomForItsTextsAndChecksATypedName) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "OPENBOX" && w->isVisible()) dlg = qobject_cast<QDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    EXPECT_EQ(dlg->windowTitle(), "Meßwertdatei - Datei öffnen");
+    for (const char* id : {"1", "2", "5007"}) {
+      auto* b = dlg->findChild<QPushButton*>(id);
+      ASSERT_NE(b, nullptr) << id;
+      QString text = b->text().remove('&');
+      EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(text) + 8, b->width()) << id;
+    }
+    for (const char* id : {"5000", "5002", "5005"}) {
+      auto* l = dlg->findChild<QLabel*>(id);
+      ASSERT_NE(l, nullptr) << id;
+      EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text().remove('&')), l->width()) << id;
+    }
+    auto* edit = dlg->findChild<QLineEdit*>("5001");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "*.DAT");
+    EXPECT_EQ(edit->maxLength(), 50);
+    edit->selectAll();
+    QTest::keyClicks(edit, "nichtda");
+    // A name that is not there: the box, and the dialog stays.
+    QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+    EXPECT_TRUE(dlg->isVisible());
+    QTest::mouseClick(dlg->findChild<QPushButton*>("2"), Qt::LeftButton);
+  });
+  QtResponder real;
+  Responder* previous = SetResponder(&real);
+  // The box for the missing file is answered by the script, the dialog is the real one.
+  struct BoxesOnly : Responder {
+    Responder* dialogs;
+    std::vector<std::string> texts;
+    int messageBox(const MessageBoxRequest& r) override {
+      texts.push_back(r.text);
+      return BUTTON_OK;
+    }
+    int runModal(ModalDialog& d) override { return dialogs->runModal(d); }
+  } both;
+  both.dialogs = &real;
+  SetResponder(&both);
+  EXPECT_EQ(DOMEASUREDVALUEWNDCOMMAND(frame, client, bar, CMD_VIEW_OPEN_MEASURED, 0), 0);
+  SetResponder(previous);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(both.texts, std::vector<std::string>{"Datei nicht gefunden !"});
 }

@@ -34,6 +34,12 @@ class MdiClient : public QMdiArea {
     if (now && !now->destroying_) now->send(Msg::MdiActivate, 1, 0);
   }
 
+  // The children are deleted by the widget's own destructor, after this object's members are
+  // gone: they must not tell it of their end any more.
+  ~MdiClient() override {
+    for (const QMetaObject::Connection& c : watches_) disconnect(c);
+  }
+
   void forget(SysWindow* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
     if (current_ == child) current_ = nullptr;
@@ -41,6 +47,7 @@ class MdiClient : public QMdiArea {
 
   std::vector<QPointer<SysWindow>> children_;
   QPointer<SysWindow> current_;
+  std::vector<QMetaObject::Connection> watches_;
 };
 
 MdiClient* AsMdiClient(WindowHandle h) { return h ? dynamic_cast<MdiClient*>(static_cast<QWidget*>(h)) : nullptr; }
@@ -119,7 +126,7 @@ WindowHandle CreateMdiChild(WindowHandle mdiClient, const std::string& className
     return nullptr;
   }
   area->children_.push_back(w);
-  QObject::connect(w, &QObject::destroyed, area, [area, w]() { area->forget(w); });
+  area->watches_.push_back(QObject::connect(w, &QObject::destroyed, area, [area, w]() { area->forget(w); }));
   sub->show();
   area->setActiveSubWindow(sub);
   // Without an active program window Qt activates nothing; the child still is the current one.

@@ -27,8 +27,10 @@ std::string CardLabel(const MEASUREDVALUESET& set) {
 std::string CardDate(const MEASUREDVALUESET& set) {
   const CREATEDATE& d = set.CreateDate;
   char out[48];
-  std::snprintf(out, sizeof out, "%2.2u.%2.2u.%2u   %2.2u:%2.2u", unsigned{d.day}, unsigned{d.month}, unsigned{d.year},
-                unsigned{d.hour}, unsigned{d.minute});
+  // The year is stored as years since 1900; the card has room for two digits, so a year from
+  // 2000 on shows as "26", not "126" (and a year some writer stored in full the same way).
+  std::snprintf(out, sizeof out, "%2.2u.%2.2u.%2.2u   %2.2u:%2.2u", unsigned{d.day}, unsigned{d.month},
+                unsigned{d.year} % 100u, unsigned{d.hour}, unsigned{d.minute});
   return out;
 }
 

@@ -37,7 +37,7 @@ constexpr int kScrollPositions = 100;
 Rect CardRect(uint32_t k);
 // " %-32.32s" of the label (up to its NUL).
 std::string CardLabel(const MEASUREDVALUESET& set);
-// "%2.2u.%2.2u.%2u   %2.2u:%2.2u" of day, month, year, hour, minute.
+// "%2.2u.%2.2u.%2.2u   %2.2u:%2.2u" of day, month, the year's last two digits, hour, minute.
 std::string CardDate(const MEASUREDVALUESET& set);
 
 // Scroll-bar state: 0 none, 1 vertical only, 2 horizontal only, 3 both.

@@ -48,12 +48,14 @@ TEST(Cards, LabelAndDateAreFormattedAsTheSystemShowsThem) {
     std::string label;
     std::string date;
   } cases[] = {
-      {"usual", Spec("Zeitfunktion"), " Zeitfunktion                    ", "24.12.126   18:05"},
-      {"single digits", Spec("A", 1, 2, 3, 5, 4), " A                               ", "01.02. 5   03:04"},
+      {"usual", Spec("Zeitfunktion"), " Zeitfunktion                    ", "24.12.26   18:05"},
+      {"single digits", Spec("A", 1, 2, 3, 5, 4), " A                               ", "01.02.05   03:04"},
+      {"a year of the last century", Spec("A", 1, 2, 3, 95, 4), " A                               ", "01.02.95   03:04"},
+      {"a year written in full", Spec("A", 1, 2, 3, 2026, 4), " A                               ", "01.02.26   03:04"},
       {"label of 40 characters is cut to 32", Spec("0123456789012345678901234567890123456789"),
-       " 01234567890123456789012345678901", "24.12.126   18:05"},
-      {"no NUL in the field", Spec(std::string(33, 'x')), " " + std::string(32, 'x'), "24.12.126   18:05"},
-      {"largest numbers", Spec("", 255, 255, 255, 65535, 255), " " + std::string(32, ' '), "255.255.65535   255:255"},
+       " 01234567890123456789012345678901", "24.12.26   18:05"},
+      {"no NUL in the field", Spec(std::string(33, 'x')), " " + std::string(32, 'x'), "24.12.26   18:05"},
+      {"largest numbers", Spec("", 255, 255, 255, 65535, 255), " " + std::string(32, ' '), "255.255.35   255:255"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 /* Chartkit: the procedures of a diagram window, on the host's DiagramRecord.
  *
  *   DIAGRAM_INIT                    every field to its default; 1
- *   DIAGRAM_HEADERCOPY              every field of one record into another, texts as strings
+ *   DIAGRAM_HEADERCOPY              every field of one record into another, texts as strings;
+ *                                   the curve list is shared, not copied: only one of the two
+ *                                   records may be destroyed
  *   DIAGRAM_KNOTWITHCURVE           attaches a measured-value set as a new curve (0 failure,
  *                                   1 identical curve present, 2 no figure fits, 3 attached)
  *   DIAGRAM_COPYMEASUREDVALUESET    duplicates a set header and its value block

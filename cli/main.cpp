@@ -5,13 +5,17 @@
 #include "cli/cli.h"
 #include "cli/drawing.h"
 #include "cli/options.h"
+#include "documents/docman.h"
+#include "documents/makroman.h"
 #include "editor/editmod.h"
 #include "editor/layfile.h"
 #include "messages/errorproc.h"
 #include "outside/graph/hooks.h"
+#include "params/parsets.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
 #include "platform/progdir.h"
+#include "translator/workfiles.h"
 
 namespace {
 
@@ -110,6 +114,16 @@ int main(int argc, char** argv) {
     ERRORPROC(nullptr, kind, platform::BOX_OK | platform::BOX_ICONINFORMATION, nullptr);
   };
   SetEditorHooks(editor);
+  // Saving keeps the macros' usage registries as the program does, and a used macro is protected
+  // from being saved over or its files from being dropped.
+  auto used = [](const std::string& path) { return ISUSEDMAKRO(path) != 0; };
+  DocManHooks documents = DocManHooksInUse();
+  documents.isUsedMakro = used;
+  documents.registerMacroUse = RegisterMacroUse;
+  documents.withdrawMacroUse = WithdrawMacroUse;
+  SetDocManHooks(documents);
+  WorkFileHooksInUse().isUsedMakro = used;
+  ParSetHooksInUse().isUsedMakro = used;
   // The diagram procedures draw their curves with Graph.
   graph::InstallGraph();
 

@@ -82,6 +82,7 @@ const KindEntry kKinds[] = {
     {MSG_BUILD_FAILED, 165},
     {MSG_BUILD_RUNNING, 166},
     {MSG_MAKE_NOT_STARTED, 167},
+    {MSG_MAKRO_PINS_CHANGED, 170},
 };
 const int kUnknownKindText = 99;
 }  // namespace

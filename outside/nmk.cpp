@@ -237,6 +237,8 @@ class Build {
   bool LinkedLibraries(std::vector<std::string>& objects, bool withBlockrt);
   bool BuildIt();
   std::string MacroMakeFile(bool blmsim) const;
+  bool MacroOfCall(const SimTabElement& call, ParTable& pars, std::string& tabname);
+  bool MacroCallsFit(const SimTable& sim);
   void Cleanup();
 
   const Request& req;
@@ -508,6 +510,42 @@ std::string Build::MacroMakeFile(bool blmsim) const {
   return mk.kind == "program" ? "makdoj.nmk" : "makfoj.nmk";
 }
 
+// The macro a macro call of the layout's simulation table calls: its directory and name, as the
+// layout's default set (read into `pars` on first use) holds them.
+bool Build::MacroOfCall(const SimTabElement& call, ParTable& pars, std::string& tabname) {
+  if (pars.entries.empty() && !ReadSet(base + ".LPR", pars)) return Fail("cannot read " + base + ".LPR");
+  if (call.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + base + ".LPR");
+  const ParSetEntry& e = pars.entries[call.ParIndex];
+  if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
+  tabname = FieldText(pars.heads[e.rhd.ParTabNr].tabname);
+  return true;
+}
+
+// A macro's function takes as many signal arguments as it has symbols, and the layout's source
+// calls it with those of its object: a macro whose symbols changed after the object was placed
+// would be handed too few arguments (or ignore some) in every kind of build.
+bool Build::MacroCallsFit(const SimTable& sim) {
+  ParTable pars;
+  for (const SimTabElement& r : sim.records) {
+    if (r.Typ != SIMTAB_MAKRO) continue;
+    std::string tabname;
+    if (!MacroOfCall(r, pars, tabname)) return false;
+    SimTable macro;
+    if (ReadSimTableFile(platform::ResolveCaseInsensitive(tabname + ".MST"), macro) != 0)
+      return Fail("cannot read the simulation table " + tabname + ".MST; translate the macro again");
+    size_t ins = 0, outs = 0;
+    for (const SimTabElement& m : macro.records) {
+      ins += m.Typ == SIMTAB_MAKROIN;
+      outs += m.Typ == SIMTAB_MAKROOUT;
+    }
+    if (ins != r.in.size() || outs != r.out.size())
+      return Fail("the macro " + tabname + ".MAK has " + std::to_string(ins) + " inputs and " + std::to_string(outs) +
+                  " outputs, its object in the layout " + std::to_string(r.in.size()) + " and " +
+                  std::to_string(r.out.size()) + "; translate the macro and place it in the layout again");
+  }
+  return true;
+}
+
 bool Build::BuildIt() {
   bool makro = mk.document == "Mak";
   std::string source = platform::ResolveCaseInsensitive(base + mk.source);
@@ -558,6 +596,7 @@ bool Build::BuildIt() {
       for (const LibrarySource& l : kLibrarySources) hb += std::string(" X(") + l.name + ")";
       hb += "\n";
     }
+    if (!MacroCallsFit(sim)) return false;
     // Macro objects named by the layout's parameter set.
     if (mk.parameters == "file") {
       if (!LayoutData()) return false;
@@ -565,11 +604,8 @@ bool Build::BuildIt() {
       ParTable pars;
       for (const SimTabElement& r : sim.records)
         if (r.Typ == SIMTAB_MAKRO) {
-          if (pars.entries.empty() && !ReadSet(base + ".LPR", pars)) return Fail("cannot read " + base + ".LPR");
-          if (r.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + base + ".LPR");
-          const ParSetEntry& e = pars.entries[r.ParIndex];
-          if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
-          std::string tabname(FieldText(pars.heads[e.rhd.ParTabNr].tabname));
+          std::string tabname;
+          if (!MacroOfCall(r, pars, tabname)) return false;
           std::string obj = platform::ResolveCaseInsensitive(tabname + ".OBJ");
           if (!platform::FileExists(obj))
             return Fail("macro object missing: " + obj + "; make the macro with " + MacroMakeFile(blmsim));

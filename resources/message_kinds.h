@@ -88,4 +88,5 @@ enum MessageKind : uint16_t {
   MSG_BUILD_FAILED = 345,          // a make run ended without its product (the error file's last line)
   MSG_BUILD_RUNNING = 346,         // the product is still being made by an earlier run
   MSG_MAKE_NOT_STARTED = 347,      // the make tool could not be started
+  MSG_MAKRO_PINS_CHANGED = 348,    // a macro's inputs or outputs are no longer those of its objects
 };

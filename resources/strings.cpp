@@ -90,6 +90,7 @@ const Entry kStrings[] = {
   {165, "Das Erzeugen ist fehlgeschlagen:\n\n%s\n\nAlle Meldungen des Make-Programms stehen in der Datei error.dat\nim Verzeichnis des Layouts/Makros."},
   {166, "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist."},
   {167, "Das Programm %s\nkann nicht gestartet werden."},
+  {170, "Die Ein- und Ausgänge des Makros %s\npassen nicht mehr zu seinen Objekten im Layout.\n\nBitte übersetzen Sie das Makro und fügen Sie es neu in das Layout ein !"},
   // Status texts of a make run, shown in the main window's title.
   {168, "%s wird erzeugt ..."},
   {169, "%s erzeugt"},

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 
 #include <string>
+#include <vector>
 
+#include "documents/tests/makroview_fixtures.h"
 #include "editor/tests/layfile_fixtures.h"
 #include "platform/files.h"
 #include "platform/testsupport/run_cli.h"
@@ -76,6 +78,46 @@ TEST_F(MacroInfoCli, RefusalsAreTheDialogsMessages) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
+}
+
+// Saving layouts with tessel-cli keeps the macro's registry as the program's saving does, and a
+// used macro is not saved over: each step's registry bytes as they must stand afterwards.
+TEST_F(MacroInfoCli, ResaveKeepsTheUsageRegistry) {
+  const std::string dir = tmp.dir();
+  const std::string makro = platform::ReadWholeFile(path("REGLER.MAK")).value_or("");
+  ASSERT_TRUE(platform::WriteFileAtomically(path("L.LAY"), mvfx::LayoutWithMakro("REGLER", dir)));
+  auto registry = [&dir](std::vector<const char*> keys) {
+    std::string r = "[ZEDRIX - Makrobenutzung]\r\nLAYCOUNTER=" + std::to_string(keys.size()) + "\r\n";
+    for (const char* k : keys) r += dir + k + "=1\r\n";
+    return r;
+  };
+  struct Step {
+    const char* what;
+    std::string args;
+    int status;
+    std::string message;  // in standard error
+    std::string registry;
+  } steps[] = {
+      {"save as a new file registers it", "L.LAY -o A.LAY", 0, "", registry({"A.LAY"})},
+      {"save as another new file adds it", "A.LAY -o B.LAY", 0, "", registry({"A.LAY", "B.LAY"})},
+      {"save onto its own file changes no count", "B.LAY -o B.LAY", 0, "", registry({"A.LAY", "B.LAY"})},
+      {"the used macro is not saved over", "REGLER.MAK -o REGLER.MAK", 1, "ZEDRIX  - 207", registry({"A.LAY", "B.LAY"})},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    std::string args = s.args;
+    for (size_t at = 0; (at = args.find_first_not_of(' ', at)) != std::string::npos; at = args.find(' ', at)) {
+      if (args[at] == '-') continue;
+      args.insert(at, dir);
+      at += dir.size();
+    }
+    platform::CliRun r = platform::RunTesselCli("resave " + args);
+    EXPECT_EQ(r.status, s.status) << r.err;
+    if (s.message.empty()) EXPECT_TRUE(r.err.empty()) << r.err;
+    else EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
+    EXPECT_EQ(platform::ReadWholeFile(path("REGLER.MID")).value_or("(none)"), s.registry);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(path("REGLER.MAK")).value_or(""), makro);
 }
 
 }  // namespace

@@ -337,4 +337,56 @@ TEST_F(MacroBuildTest, AMacroObjectOfAnotherKindOfBuildIsNeverLinkedIn) {
       << LastLine();
 }
 
+// The macro translated again after its symbols changed: the layout's objects of it still have one
+// input and one output. Neither a build of the layout nor its block-model run goes ahead; each
+// names the macro.
+TEST_F(MacroBuildTest, AMacroWhoseSymbolsChangedIsNeitherBuiltIntoTheLayoutNorSimulated) {
+  struct Case {
+    const char* what;
+    void (*draw)(DrawingBuilder&);
+    const char* counts;
+  } cases[] = {
+      {"two inputs",
+       [](DrawingBuilder& d) {
+         d.Symbol(10, SYM_INPUT, 1);
+         d.Symbol(12, SYM_INPUT, 2);
+         d.Block(20, "ADD", 2, 1);
+         d.Symbol(30, SYM_OUTPUT, 1);
+         d.Line(40, 11, 21);
+         d.Line(41, 13, 22);
+         d.Line(42, 23, 31);
+       },
+       "has 2 inputs and 1 outputs, its object in the layout 1 and 1"},
+      {"a source",
+       [](DrawingBuilder& d) {
+         d.Block(20, "SPRUNG", 0, 1);
+         d.Symbol(30, SYM_OUTPUT, 1);
+         d.Line(40, 21, 31);
+       },
+       "has 0 inputs and 1 outputs, its object in the layout 1 and 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawingBuilder changed;
+    c.draw(changed);
+    ASSERT_EQ(m_control_c(dir_, "PI", changed.layout), 1);
+    ASSERT_EQ(CREATEDEFPARFILE(dir_ + "PI", false, changed.layout), 1);
+    const std::string why = "the macro " + dir_ + "PI.MAK " + c.counts + "; translate the macro and place it in the layout again";
+    for (const char* makro : {"makboj.nmk", "makdoj.nmk"}) {
+      const bool blmsim = std::string(makro) == "makboj.nmk";
+      SCOPED_TRACE(makro);
+      ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", makro}), 0) << ErrorFile();
+      EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "ParFileExt=.LPR", "/F", blmsim ? "blmsim.nmk" : "dosexe.nmk"}), 1);
+      EXPECT_NE(LastLine().find(why), std::string::npos) << LastLine();
+      EXPECT_FALSE(platform::FileExists(dir_ + (blmsim ? "KASKADE.DLL" : "KASKADE.EXE")));
+    }
+    boxes_.boxes.clear();
+    EXPECT_EQ(StartSimulation(), 0);
+    EXPECT_FALSE(SimRunning());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].caption, "ZEDRIX  - 348");
+    EXPECT_NE(boxes_.boxes[0].text.find(dir_ + "PI.MAK"), std::string::npos) << boxes_.boxes[0].text;
+  }
+}
+
 }  // namespace

@@ -168,6 +168,35 @@ TEST_F(MacroTablesTest, AMissingMacroTableLeavesNothing) {
   EXPECT_NE(boxes.boxes.back().text.find("MAKA.MST"), std::string::npos);
 }
 
+// A macro translated again after its symbols changed no longer fits the calls of its objects
+// (one input and one output each): it is refused by name, whichever way it differs.
+TEST_F(MacroTablesTest, AMacroWhoseSymbolsNoLongerFitItsCallIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<SimRecord> records;
+  } cases[] = {
+      {"a second input",
+       {{"MAKROIN", 0x01, 0, {0}, {}}, {"MAKROIN", 0x01, 0, {1}, {}}, {"P_BLM", 0x00, 0, {0}, {1}}, {"MAKROOUT", 0x02, 0, {}, {1}}}},
+      {"no input", {{"P_BLM", 0x00, 0, {0}, {1}}, {"MAKROOUT", 0x02, 0, {}, {1}}}},
+      {"a second output",
+       {{"MAKROIN", 0x01, 0, {0}, {}}, {"P_BLM", 0x00, 0, {0}, {1}}, {"MAKROOUT", 0x02, 0, {}, {1}}, {"MAKROOUT", 0x02, 0, {}, {0}}}},
+      {"no output", {{"MAKROIN", 0x01, 0, {0}, {}}, {"P_BLM", 0x00, 0, {0}, {1}}}},
+  };
+  WriteLayout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.boxes.clear();
+    Write("MAKA.MST", SimTableBytes(c.records));
+    PARTAB* t = INITPARAMTAB("L", "L", ".LPR", true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(INITSIMTAB(t, "L"), nullptr);
+    EXPECT_EQ(SimBlock(), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "ZEDRIX  - 348");
+    EXPECT_NE(boxes.boxes[0].text.find(dir_ + "MAKA.MAK"), std::string::npos) << boxes.boxes[0].text;
+  }
+}
+
 // Every index a file gives is checked before a pointer is formed from it.
 TEST_F(SimParTabTest, IndicesOutsideTheirTablesAreRefused) {
   struct Case {

@@ -122,12 +122,17 @@ int Plot(const cli::Invocation& inv) {
     ERRORPROC(nullptr, static_cast<uint16_t>(rc), kBoxStyle, input.c_str());
     return rc == platform::SYSERR_INVALID_DATA ? cli::EXIT_REFUSED : cli::EXIT_USAGE;
   }
-  if (chosen.empty())
+  // Without --sets every set is drawn that can be: a set without values is passed over, as the
+  // measured-value window shows its card and a diagram refuses only that one.
+  const bool all = chosen.empty();
+  if (all)
     for (size_t i = 0; i < file.sets.size(); ++i) chosen.push_back(i);
   for (size_t i : chosen)
     if (i >= file.sets.size())
-      return o.error("there is no set " + std::to_string(i) + ": the file has " + std::to_string(file.sets.size()) +
-                     " (0 to " + std::to_string(file.sets.size() - 1) + ")");
+      return o.error("there is no set " + std::to_string(i) + ": the file has " +
+                     (file.sets.empty() ? std::string("none")
+                                        : std::to_string(file.sets.size()) + " (0 to " +
+                                              std::to_string(file.sets.size() - 1) + ")"));
 
   Diagram diagram;
   DiagramRecord& d = diagram.d;
@@ -146,9 +151,14 @@ int Plot(const cli::Invocation& inv) {
         std::fprintf(inv.err, "tessel-cli: set %zu cannot be drawn in any figure with the sets before it\n", i);
         return cli::EXIT_USAGE;
       default:
-        std::fprintf(inv.err, "tessel-cli: set %zu has no values that can be drawn\n", i);
-        return cli::EXIT_REFUSED;
+        std::fprintf(inv.err, "tessel-cli: set %zu has no values that can be drawn%s\n", i, all ? "; passed over" : "");
+        if (!all) return cli::EXIT_REFUSED;
+        break;
     }
+  }
+  if (all && !file.sets.empty() && DIAGRAM_EXISTCURVE(&d) == 0) {
+    std::fprintf(inv.err, "tessel-cli: no set of %s has values that can be drawn\n", input.c_str());
+    return cli::EXIT_REFUSED;
   }
   if (figure) {
     if (!IsPossibleFigure(d, static_cast<uint32_t>(figure))) {

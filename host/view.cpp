@@ -40,6 +40,7 @@ struct ViewState {
   ViewWindows windows;
   int diagramsMade = 0;
   std::string lastDiagramDirectory;  // where the last diagram was saved or opened
+  int libraryBoxes = 0;              // boxes SAVEDIAGRAM has shown
 };
 ViewState g_view;
 
@@ -49,6 +50,7 @@ void Box(const std::string& text) {
 
 // SAVEDIAGRAM's boxes, decoded from the library's Windows-1252 texts.
 int HostBox(void*, const char* text, const char* caption, uint32_t style) {
+  ++g_view.libraryBoxes;
   return platform::MessageBox(g_view.windows.frame, platform::DecodeCp1252(text ? text : ""),
                               platform::DecodeCp1252(caption ? caption : ""), style);
 }
@@ -191,9 +193,13 @@ void SaveDiagram(WindowHandle window) {
   BlmHost host{};
   host.size = sizeof host;
   host.message_box = HostBox;
+  const int boxes = g_view.libraryBoxes;
   if (SAVEDIAGRAM(&host, d)) {
     g_view.lastDiagramDirectory = dir;
     platform::SetWindowText(window, std::string("Diagramm ") + name);
+  } else if (g_view.libraryBoxes == boxes) {
+    // A file it cannot create SAVEDIAGRAM leaves to its host without a word.
+    Box("Die Diagrammdatei kann nicht angelegt werden: " + platform::JoinPath(dir, name));
   }
 }
 

@@ -51,24 +51,28 @@ bool ReadRotatedValues(const std::string& bytes, size_t pos, const std::vector<R
   trailing = left - need;
   Cursor c(bytes, pos);
   std::vector<uint32_t> remaining(sets.size());
-  size_t unfinished = 0;
+  // The sets that still have tuples, in file order. A finished set leaves this list, so a pass
+  // costs what it reads: thousands of empty sets beside one long one do not make every tuple of
+  // the long one pass over all of them.
+  std::vector<size_t> unfinished;
   for (size_t i = 0; i < sets.size(); ++i) {
     ReadSet& s = *sets[i];
     remaining[i] = s.header.Count;
     s.raw.reserve(static_cast<size_t>(s.header.Count) * s.components() * ComponentSize(s.header.Type));
-    if (remaining[i]) ++unfinished;
+    if (remaining[i]) unfinished.push_back(i);
   }
   // Tuples rotate over the sets; a set whose count is exhausted is passed over.
-  while (unfinished) {
-    for (size_t i = 0; i < sets.size(); ++i) {
-      if (!remaining[i]) continue;
+  while (!unfinished.empty()) {
+    size_t kept = 0;
+    for (size_t i : unfinished) {
       ReadSet& s = *sets[i];
       size_t n = s.components() * ComponentSize(s.header.Type);
       const unsigned char* p = c.take(n);
       if (!p) return false;
       s.raw.append(reinterpret_cast<const char*>(p), n);
-      if (--remaining[i] == 0) --unfinished;
+      if (--remaining[i] != 0) unfinished[kept++] = i;
     }
+    unfinished.resize(kept);
   }
   return true;
 }

@@ -116,6 +116,51 @@ TEST_F(PlotCli, RefusesWhatItCannotDraw) {
   EXPECT_FALSE(fs::exists(png_));
 }
 
+// A set without values has a card in the measured-value window but no curve: plotting the whole
+// file passes over it and draws the others; asked for by --sets it is refused. A file without
+// any set says so instead of counting its sets down from 0.
+TEST_F(PlotCli, SetsWithoutValuesArePassedOverUnlessAskedFor) {
+  std::string gap = valtest::FileStart(3);
+  gap += valtest::PairHeader(1, "A", "", "Zeit t", 2);
+  gap += valtest::PairHeader(2, "Leer", "", "Zeit t", 0);
+  gap += valtest::PairHeader(3, "C", "", "Zeit t", 1);
+  for (double d : {0.0, 1.0, 0.0, 3.0, 1.0, 2.0}) Double(gap, d);  // A0, C0, A1
+  std::ofstream(dir_ / "GAP.DAT", std::ios::binary) << gap;
+  std::ofstream(dir_ / "NONE.DAT", std::ios::binary) << valtest::FileStart(0);
+  std::string onlyEmpty = valtest::FileStart(1) + valtest::PairHeader(2, "Leer", "", "Zeit t", 0);
+  std::ofstream(dir_ / "EMPTY.DAT", std::ios::binary) << onlyEmpty;
+  const std::string dia = (dir_ / "GAP.DIA").string();
+  struct Case {
+    const char* name;
+    std::string file, args;
+    int status;
+    const char* says;
+    size_t curves;  // in the saved diagram file when the plot succeeds
+  } cases[] = {
+      {"whole file", "GAP.DAT", "--diagram " + dia, 0, "set 1 has no values that can be drawn; passed over", 2},
+      {"the empty set asked for", "GAP.DAT", "--sets 1", 1, "set 1 has no values", 0},
+      {"the others asked for", "GAP.DAT", "--sets 0,2 --diagram " + dia, 0, "", 2},
+      {"no set drawable at all", "EMPTY.DAT", "", 1, "no set of", 0},
+      {"a set of a file without sets", "NONE.DAT", "--sets 0", 2, "the file has none", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove(png_);
+    fs::remove(dia);
+    platform::CliRun r = platform::RunTesselCli("plot " + (dir_ / k.file).string() + " -o " + png_ + " " + k.args);
+    EXPECT_EQ(r.status, k.status) << r.err;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
+    EXPECT_EQ(fs::exists(png_), k.status == 0);
+    if (k.status != 0 || !k.curves) continue;
+    chartfile::DiagramFile f;
+    ASSERT_EQ(chartfile::ReadDiagramFile(dia, f), 0);
+    ASSERT_EQ(f.curves.size(), k.curves);
+    EXPECT_STREQ(f.curves[0].set.header.strLabel, "A");
+    EXPECT_STREQ(f.curves[1].set.header.strLabel, "C");
+    EXPECT_EQ(f.curves[1].set.value(0, 1), 3.0L);
+  }
+}
+
 // The README's way: the example loop simulated, its measured values plotted. The picture shows the
 // PT1 element's step response: the curve passes where the scaling the diagram file holds puts
 // the recorded values after 0.5, 1, 2 and 5 seconds, each higher than the one before.

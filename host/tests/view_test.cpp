@@ -177,6 +177,44 @@ TEST(TesselView, OpenDragChangeTheFigureSaveAndOpenAgain) {
   QApplication::processEvents();
 }
 
+// Every save that writes nothing says so, also when the file cannot even be made.
+TEST(TesselView, ASaveThatWritesNothingSaysSo) {
+  EnsureGuiApplication(g_argc, g_argv);
+  TempDir tmp("viewsave");
+  ScriptedResponder responder;
+  view::ViewWindows v = view::StartView("");
+  ASSERT_NE(v.frame, nullptr);
+  SendMessage(v.frame, Msg::Command, CMD_VIEW_NEW_DIAGRAM, 0);
+  ASSERT_NE(view::DiagramOf(MdiActiveChild(v.mdiClient)), nullptr);
+  struct Case {
+    const char* name;
+    std::string typed;
+    const char* says;  // the box; empty: saved without one
+  } cases[] = {
+      {"a directory that does not exist", tmp.path() + "/fehlt/A.DIA", "kann nicht angelegt werden"},
+      {"a name too long for the record", tmp.path() + "/ZULANGERNAME.DIA", "zu lang"},
+      {"a name that fits", tmp.path() + "/NEU", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    responder.boxes.clear();
+    responder.onDialog([&](ModalDialog& dlg) {
+      dlg.typeText(100, c.typed);
+      dlg.command(1);
+    });
+    SendMessage(v.frame, Msg::Command, CMD_VIEW_SAVE_DIAGRAM, 0);
+    if (*c.says) {
+      ASSERT_EQ(responder.boxes.size(), 1u);
+      EXPECT_NE(responder.boxes[0].text.find(c.says), std::string::npos) << responder.boxes[0].text;
+    } else {
+      EXPECT_TRUE(responder.boxes.empty());
+      EXPECT_EQ(ReadWholeFile(tmp.dir() + "NEU.DIA").value_or("").size(), 554u);
+    }
+  }
+  SendMessage(v.frame, Msg::Command, CMD_VIEW_EXIT, 0);
+  QApplication::processEvents();
+}
+
 TEST(TesselView, TheProgramTellsItsUsage) {
   const char* dir = std::getenv("TESSEL_PROGRAM_DIR");
   ASSERT_NE(dir, nullptr);

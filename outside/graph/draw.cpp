@@ -219,11 +219,30 @@ void DrawCurve(DrawContext& dc, const CurveRecord& c, Rgb color, Style style, co
   }
   bool have = false;
   int px = 0, py = 0;
+  // A value no line reaches (a set of one value, or one between values the axes cannot place)
+  // would be a single pixel, often hidden by an axis: it gets a mark.
+  bool lone = false;
+  int lx = 0, ly = 0;
+  const bool joined = style == Style::Lines || style == Style::Steps;
+  auto endRun = [&] {
+    if (lone) DrawMark(dc, lx, ly, color);
+    lone = false;
+  };
   for (uint32_t k = 0; k < v.count; ++k) {
     int x, y;
     if (!ax.pixel(v.at(k, 0), x) || !ay.pixel(v.at(k, 1), y)) {
       have = false;  // a value the axes cannot place breaks the line
+      endRun();
       continue;
+    }
+    if (joined) {
+      if (!have) {
+        lone = true;
+        lx = x;
+        ly = y;
+      } else if (x != px || y != py) {
+        lone = false;
+      }
     }
     switch (style) {
       case Style::Lines:
@@ -249,6 +268,7 @@ void DrawCurve(DrawContext& dc, const CurveRecord& c, Rgb color, Style style, co
     px = x;
     py = y;
   }
+  endRun();
 }
 
 void DrawLegend(DrawContext& dc, const DiagramRecord& d, const Plot& p) {

@@ -56,6 +56,32 @@ TEST(ValreaderTest, TuplesRotateOverTheSetsAndPassOverExhaustedOnes) {
   EXPECT_EQ(f.trailingBytes, 0u);
 }
 
+TEST(ValreaderTest, SetsThatFinishInDifferentPassesKeepTheRotation) {
+  // Counts 3, 0, 1, 2 and 1: pass 0 reads A, C, D, E; pass 1 A, D; pass 2 A. Each component
+  // holds its set's letter and the tuple number, so a tuple read into the wrong set shows.
+  struct Set {
+    char label;
+    uint32_t count;
+  } sets[] = {{'A', 3}, {'B', 0}, {'C', 1}, {'D', 2}, {'E', 1}};
+  std::string bytes = valtest::FileStart(5);
+  for (const Set& s : sets) bytes += Header(s.label, 2, s.count);
+  for (uint32_t k = 0; k < 3; ++k)
+    for (const Set& s : sets)
+      if (k < s.count) bytes += I16(s.label * 10 + static_cast<int>(k), -static_cast<int>(k));
+  valfile::MeasuredValueFile f;
+  ASSERT_EQ(valfile::ParseMeasuredValueFile(bytes, f), 0);
+  ASSERT_EQ(f.sets.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(sets[i].label);
+    ASSERT_EQ(f.sets[i].raw.size(), sets[i].count * 4u);
+    for (uint32_t k = 0; k < sets[i].count; ++k) {
+      EXPECT_EQ(f.sets[i].value(k, 0), sets[i].label * 10 + static_cast<int>(k));
+      EXPECT_EQ(f.sets[i].value(k, 1), -static_cast<int>(k));
+    }
+  }
+  EXPECT_EQ(f.trailingBytes, 0u);
+}
+
 TEST(ValreaderTest, TriplesAndTextFieldsWithoutTheirNul) {
   std::string h = Header('T', 8, 1, false);
   std::memset(&h[4], 'x', 33);  // label without a NUL

@@ -134,6 +134,29 @@ TEST_F(DrawTest, TheLinearFiguresDrawTheirOwnWay) {
   }
 }
 
+// A value that no line reaches, here (6, 0.5) between two values the axes cannot place, is marked
+// 3 x 3 around column 265, row 73 in the figures that join values; a value a line reaches is not.
+TEST_F(DrawTest, AValueNoLineReachesIsMarked) {
+  const double nan = std::nan("");
+  Attach({0, -1, 2, nan, 6, 0.5, 8, nan, 9, 0, 10, 1});
+  struct Case {
+    const char* name;
+    uint32_t figure;
+  } cases[] = {{"lines", 1}, {"steps", 256}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    image.fill(0x123456);
+    ASSERT_TRUE(Draw(k.figure));
+    ASSERT_EQ(d.xOrigin, 85);
+    ASSERT_EQ(d.yOrigin, 133);
+    for (auto [x, y] : {std::pair{265, 73}, {264, 72}, {266, 74}, {264, 74}, {266, 72}})
+      EXPECT_EQ(At(x, y), kFirstCurve) << x << "," << y;
+    EXPECT_EQ(At(267, 73), kWhite);
+    // From (9, 0) to (10, 1): joined, so no mark left of the line's start at column 355, row 133.
+    EXPECT_NE(At(354, 132), kFirstCurve);
+  }
+}
+
 TEST_F(DrawTest, GridOnlyWithTheGridFlag) {
   Attach({0, -1, 10, 1});
   DIAGRAM_SETGRIDFLAG(&d, 1);

@@ -533,13 +533,10 @@ bool Build::MacroCallsFit(const SimTable& sim) {
     SimTable macro;
     if (ReadSimTableFile(platform::ResolveCaseInsensitive(tabname + ".MST"), macro) != 0)
       return Fail("cannot read the simulation table " + tabname + ".MST; translate the macro again");
-    size_t ins = 0, outs = 0;
-    for (const SimTabElement& m : macro.records) {
-      ins += m.Typ == SIMTAB_MAKROIN;
-      outs += m.Typ == SIMTAB_MAKROOUT;
-    }
-    if (ins != r.in.size() || outs != r.out.size())
-      return Fail("the macro " + tabname + ".MAK has " + std::to_string(ins) + " inputs and " + std::to_string(outs) +
+    const MakroSymbolCounts symbols = CountMakroSymbols(macro);
+    if (symbols.inputs != r.in.size() || symbols.outputs != r.out.size())
+      return Fail("the macro " + tabname + ".MAK has " + std::to_string(symbols.inputs) + " inputs and " +
+                  std::to_string(symbols.outputs) +
                   " outputs, its object in the layout " + std::to_string(r.in.size()) + " and " +
                   std::to_string(r.out.size()) + "; translate the macro and place it in the layout again");
   }

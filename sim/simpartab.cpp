@@ -407,12 +407,8 @@ SimTabHead* ReadSimTab(PARTAB* table, uint16_t b, const SimTableFile& file) {
     // A macro's symbols take the call's values by position. A macro whose symbols changed after
     // its object was placed would read past the call's values, or leave outputs of the layout
     // unwritten.
-    size_t ins = 0, outs = 0;
-    for (const SimTabElement& m : macro.table.records) {
-      ins += m.Typ == SIMTAB_MAKROIN;
-      outs += m.Typ == SIMTAB_MAKROOUT;
-    }
-    if (ins != r.in.size() || outs != r.out.size()) {
+    const MakroSymbolCounts symbols = CountMakroSymbols(macro.table);
+    if (symbols.inputs != r.in.size() || symbols.outputs != r.out.size()) {
       std::string file = FieldString(table[e].tcbl.tabname, BLM_TABNAME_SIZE) + ".MAK";
       ERRORPROC(nullptr, MSG_MAKRO_PINS_CHANGED, kExclamation, file.c_str());
       return nullptr;

@@ -5,6 +5,8 @@
 
 #include "messages/errorproc.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "resources/message_kinds.h"
 #include "translator/messages.h"
 #include "translator/order.h"
 #include "translator/simtable.h"
@@ -233,12 +235,37 @@ int s_write_generated(const std::vector<std::pair<std::string, std::string>>& fi
   return into ? 1 : s_commit_files(own);
 }
 
+namespace {
+
+// The layout calls each macro with the signals of its object's pins; the macro's function takes
+// one per symbol of the macro's last translation. An object placed before the macro's symbols
+// changed no longer fits it. (A macro without a table is reported where its set is read.)
+bool s_check_makro_calls(const TranslatorState& state) {
+  for (const element& e : state.elements) {
+    if (!(e.typ & ELT_MAKRO)) continue;
+    const std::string base = platform::JoinPath(std::string(FieldText(e.pfad)), std::string(FieldText(e.name)));
+    SimTable makro;
+    if (ReadSimTableFile(platform::ResolveCaseInsensitive(base + ".MST"), makro) != 0) continue;
+    const MakroSymbolCounts symbols = CountMakroSymbols(makro);
+    size_t pinsIn = 0, pinsOut = 0;
+    while (pinsIn + 1 < ELEMENT_LIST_LEN && e.input[pinsIn + 1] != -1) ++pinsIn;
+    while (pinsOut + 1 < ELEMENT_LIST_LEN && e.output[pinsOut + 1] != -1) ++pinsOut;
+    if (symbols.inputs != pinsIn || symbols.outputs != pinsOut) {
+      ERRORPROC(nullptr, MSG_MAKRO_PINS_CHANGED, platform::BOX_OK | platform::BOX_ICONEXCLAMATION, (base + ".MAK").c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int s_control_c(const std::string& lp_source_name, const std::string& lp_source_dir, const Layout& layout,
                 WorkFileBatch* into) {
   TranslatorState state;
   if (!s_translate(layout, /*makro=*/false, state)) return 0;
   try {
-    if (!s_check_c_names(state)) return 0;
+    if (!s_check_c_names(state) || !s_check_makro_calls(state)) return 0;
     SourceFileNames files = s_get_filename(lp_source_dir, lp_source_name);
     GeneratedSource g = s_generate_source(state, lp_source_name);
     return s_write_generated({{files.source, g.text},

@@ -263,6 +263,15 @@ int RewriteSignalSaveFlags(const std::string& path, const std::function<bool(int
   return 0;
 }
 
+MakroSymbolCounts CountMakroSymbols(const SimTable& table) {
+  MakroSymbolCounts n;
+  for (const SimTabElement& r : table.records) {
+    n.inputs += r.Typ == SIMTAB_MAKROIN;
+    n.outputs += r.Typ == SIMTAB_MAKROOUT;
+  }
+  return n;
+}
+
 std::string SimTableName(const std::string& dir, const std::string& base, bool makro) {
   return platform::JoinPath(dir, base + (makro ? ".MST" : ".LST"));
 }

@@ -18,6 +18,7 @@
 //   ReadSignalTableFile       read and check a signal table file
 //   RewriteSignalSaveFlags    set the `save` flag of every output entry, every other byte kept
 //   SimTableName, SignalTableName   directory + base name + the extension of the document's kind
+//   CountMakroSymbols         a macro's inputs and outputs: its MAKROIN and MAKROOUT records
 //
 // Files are little-endian; names are written with zeros after their NUL. A simulation table:
 // "SIMULATIONSTABELLE" with its NUL (19 bytes), the record count (16-bit), then the records:
@@ -124,6 +125,14 @@ std::string EncodeSignalTable(const SignalTable& table);
 [[nodiscard]] int RewriteSignalSaveFlags(const std::string& path, const std::function<bool(int32_t node_id)>& saved);
 
 std::string SimTableName(const std::string& dir, const std::string& base, bool makro);
+
+// A macro's symbols as its table holds them: every call of the macro hands over this many signal
+// arguments of each direction.
+struct MakroSymbolCounts {
+  size_t inputs = 0;
+  size_t outputs = 0;
+};
+MakroSymbolCounts CountMakroSymbols(const SimTable& table);
 std::string SignalTableName(const std::string& dir, const std::string& base, bool makro);
 
 // The name a simulation-table record calls: a block's name + "_BLM", a macro's name padded with

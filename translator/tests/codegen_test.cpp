@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/testsupport/scripted_responder.h"
+#include "translator/makrogen.h"
 #include "translator/simtable.h"
 #include "translator/tests/drawing_builder.h"
 #include "translator/translator.h"
@@ -248,6 +249,60 @@ TEST_F(ControlTest, WritesSourceAndBothTables) {
   ASSERT_TRUE(text);
   EXPECT_EQ(text->rfind(Head("KETTE"), 0), 0u);
   EXPECT_TRUE(responder.boxes.empty());
+}
+
+// The layout's object of PID has one input and one output; the macro's last translation decides
+// whether it still fits.
+TEST_F(ControlTest, AMacroObjectThatNoLongerFitsItsMacroStopsTheRun) {
+  struct Case {
+    const char* what;
+    void (*makro)(DrawingBuilder&);  // null: the macro was never translated
+    int result;
+  } cases[] = {
+      {"the macro has one input and one output",
+       [](DrawingBuilder& m) {
+         m.Symbol(10, SYM_INPUT, 1);
+         m.Block(20, "P", 1, 1);
+         m.Symbol(30, SYM_OUTPUT, 1);
+         m.Line(40, 11, 21);
+         m.Line(41, 22, 31);
+       },
+       1},
+      {"the macro has two inputs now", testdraw::TwoInputMakro, 0},
+      {"the macro is a source now",
+       [](DrawingBuilder& m) {
+         m.Block(20, "SPRUNG", 0, 1);
+         m.Symbol(30, SYM_OUTPUT, 1);
+         m.Line(40, 21, 31);
+       },
+       0},
+      {"the macro has no table yet", nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : platform::ListDirectory(dir)) platform::DeleteFile(dir + n);
+    responder.boxes.clear();
+    if (c.makro) {
+      DrawingBuilder m;
+      c.makro(m);
+      ASSERT_EQ(m_control_c(dir, "PID", m.layout), 1);
+    }
+    DrawingBuilder d;
+    d.Block(10, "SPRUNG", 0, 1);
+    d.Makro(20, "PID", 1, 1, dir.c_str());
+    d.Block(30, "SENKE", 1, 0);
+    d.Line(40, 11, 21);
+    d.Line(41, 22, 31);
+    EXPECT_EQ(s_control_c("L", dir, d.layout), c.result);
+    EXPECT_EQ(platform::FileExists(dir + "L.LC"), c.result == 1);
+    if (c.result == 1) {
+      EXPECT_TRUE(responder.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(responder.boxes.size(), 1u);
+    EXPECT_EQ(responder.boxes[0].caption, "ZEDRIX  - 348");
+    EXPECT_NE(responder.boxes[0].text.find(dir + "PID.MAK"), std::string::npos) << responder.boxes[0].text;
+  }
 }
 
 TEST_F(ControlTest, NamesThatAreNoIdentifiersStopTheRunBeforeAnythingIsWritten) {

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImageReader>
-#include <optional>
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -47,11 +46,15 @@ Picture* LoadPicture(const std::string& name) {
 }
 
 Picture* LoadPictureFile(const std::string& path) {
-  std::optional<std::string> bytes = ReadWholeFile(path);
-  constexpr size_t kMaxBytes = 16u << 20;
-  if (!bytes || bytes->empty() || bytes->size() > kMaxBytes) return nullptr;
+  // The path may come from a file: the size is checked before anything is read.
+  constexpr int64_t kMaxBytes = 16 << 20;
+  File file = File::Open(path);
+  const int64_t length = file ? file.size() : -1;
+  if (length <= 0 || length > kMaxBytes) return nullptr;
+  std::string bytes(static_cast<size_t>(length), '\0');
+  if (!file.readExact(bytes.data(), bytes.size())) return nullptr;
   // The header's size is checked before the pixels are decoded: a file is untrusted.
-  QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   QImageReader reader(&buffer);
   QSize size = reader.size();

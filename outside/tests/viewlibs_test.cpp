@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <filesystem>
 
 #include "outside/bitmap/bitmap.h"
 #include "outside/button/button.h"
@@ -73,6 +74,11 @@ TEST(Bitmap, APictureComesFromAnImageFileOrNotAtAll) {
   EXPECT_EQ(BitmapLoad((tmp.dir() + "kein.png").c_str()), nullptr);
   EXPECT_EQ(BitmapLoad((tmp.dir() + "fehlt.png").c_str()), nullptr);
   EXPECT_EQ(BitmapLoad(""), nullptr);
+  // The icon path comes from a measured-value file: one naming a huge file gives no picture,
+  // and nothing is read of it (a terabyte of holes would not fit in memory).
+  ASSERT_TRUE(WriteFileAtomically(tmp.dir() + "riesig.png", ""));
+  std::filesystem::resize_file(std::filesystem::path(tmp.dir() + "riesig.png"), uintmax_t{1} << 40);
+  EXPECT_EQ(BitmapLoad((tmp.dir() + "riesig.png").c_str()), nullptr);
 }
 
 TEST(Info, ShowsTheSetsFieldsInABoxAndReturnsItsButton) {

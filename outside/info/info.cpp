@@ -1,5 +1,6 @@
 #include "outside/info/info.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -8,10 +9,11 @@
 namespace {
 std::string Field(const char* text, size_t size) { return platform::DecodeCp1252(std::string(text, strnlen(text, size))); }
 
+// "%.9g" as the C locale writes it: the host is a Qt program, and Qt takes the user's locale.
 std::string Number(long double v) {
-  char out[40];
-  std::snprintf(out, sizeof out, "%.9Lg", v);
-  return out;
+  char out[64];
+  auto r = std::to_chars(out, out + sizeof out, v, std::chars_format::general, 9);
+  return std::string(out, r.ptr);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 
 #include "outside/bitmap/bitmap.h"
@@ -95,6 +96,21 @@ TEST(Info, ShowsTheSetsFieldsInABoxAndReturnsItsButton) {
   EXPECT_EQ(InfoShowSet(nullptr, &s), BUTTON_OK);
   ASSERT_EQ(r.boxes.size(), 1u);
   EXPECT_EQ(r.boxes[0].text, t);
+}
+
+// The host is a Qt program, which takes the user's locale: the numbers must not follow it.
+TEST(Info, NumbersDoNotFollowTheLocale) {
+  const char* old = setlocale(LC_NUMERIC, nullptr);
+  std::string keep = old ? old : "C";
+  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE"))
+    FAIL() << "no German locale (scripts/deps.sh generates de_DE.UTF-8)";
+  MEASUREDVALUESET s{};
+  s.bTupel = 1;
+  s.xRange = {-0.25L, 1234567.5L};
+  s.yRange = {0.5L, 1e-12L};
+  std::string t = InfoSetText(s);
+  setlocale(LC_NUMERIC, keep.c_str());
+  for (const char* part : {"[-0.25 ... 1234567.5]", "[0.5 ... 1e-12]"}) EXPECT_NE(t.find(part), std::string::npos) << part << " in\n" << t;
 }
 
 TEST(Help, TheOpenDialogHasItsTextOtherContextsNone) {

@@ -511,10 +511,11 @@ std::string Build::MacroMakeFile(bool blmsim) const {
 }
 
 // The macro a macro call of the layout's simulation table calls: its directory and name, as the
-// layout's default set (read into `pars` on first use) holds them.
+// set the build takes (read into `pars` on first use) holds them.
 bool Build::MacroOfCall(const SimTabElement& call, ParTable& pars, std::string& tabname) {
-  if (pars.entries.empty() && !ReadSet(base + ".LPR", pars)) return Fail("cannot read " + base + ".LPR");
-  if (call.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + base + ".LPR");
+  const std::string set = base + (mk.parameters == "file" ? req.parFileExt : std::string(".LPR"));
+  if (pars.entries.empty() && !ReadSet(set, pars)) return Fail("cannot read " + set);
+  if (call.ParIndex >= pars.entries.size()) return Fail("the simulation table does not fit " + set);
   const ParSetEntry& e = pars.entries[call.ParIndex];
   if (e.rhd.ParTabNr == 0 || e.rhd.ParTabNr >= pars.heads.size()) return Fail("parameter set names no macro head");
   tabname = FieldText(pars.heads[e.rhd.ParTabNr].tabname);

@@ -389,4 +389,16 @@ TEST_F(MacroBuildTest, AMacroWhoseSymbolsChangedIsNeitherBuiltIntoTheLayoutNorSi
   }
 }
 
+// A build that compiles in a numbered set finds the layout's macros in that set: the default set
+// need not be there.
+TEST_F(MacroBuildTest, ABuildWithANumberedSetNeedsNoDefaultSet) {
+  auto set = platform::ReadWholeFile(dir_ + "KASKADE.LPR");
+  ASSERT_TRUE(set);
+  ASSERT_TRUE(platform::WriteFileAtomically(dir_ + "KASKADE.L01", *set));
+  ASSERT_TRUE(platform::DeleteFile(dir_ + "KASKADE.LPR"));
+  ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makdoj.nmk"}), 0) << ErrorFile();
+  EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "ParFileExt=.L01", "/F", "dosexe.nmk"}), 0) << ErrorFile();
+  EXPECT_TRUE(platform::FileExists(dir_ + "KASKADE.EXE"));
+}
+
 }  // namespace

@@ -111,6 +111,9 @@ int Plot(const cli::Invocation& inv) {
     if (diagramName.empty() || diagramName.size() > 12)
       return o.error("the diagram file's name must have 1 to 12 characters (NAME.DIA)");
     if (diagramDir.size() > 255) return o.error("the diagram file's directory is too long");
+    // The diagram file would replace the picture just written, and the command report success.
+    if (platform::AbsolutePath(path) == platform::AbsolutePath(output) || platform::SameFile(path, output))
+      return o.error("the picture and the diagram file must be two files");
   }
   if (platform::SameFile(input, output) || (o.has("--diagram") && platform::SameFile(input, o.get("--diagram")))) {
     ERRORPROC(nullptr, MSG_FILE_EXISTS, kBoxStyle, output.c_str());

@@ -88,6 +88,8 @@ TEST_F(PlotCli, RefusesWhatItCannotDraw) {
       {"figure that is no number", "--figure linear", 2, "--figure"},
       {"size too small", "--size 50x20", 2, "size"},
       {"diagram name too long", "--diagram " + (dir_ / "LONGDIAGRAMNAME.DIA").string(), 2, "12 characters"},
+      {"diagram file where the picture goes", "--diagram " + png_, 2, "two files"},
+      {"the same, spelt another way", "--diagram " + (dir_ / "." / "out.png").string(), 2, "two files"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -49,7 +49,8 @@ const std::set<std::string> kLeftEmpty = {
     "build.getLayout",
     "sim.getLayout",
     "documents.getFilePath",
-    // Empty is the editor's own drawing and selection; the macro modules are not built yet.
+    // Empty is the editor's own drawing and selection: the layout's, or the macro's while one is
+    // viewed, which is what the parameter commands work on.
     "parsets.layout",
     "parsets.selectedObject",
 };

@@ -277,25 +277,36 @@ void DrawLegend(DrawContext& dc, const DiagramRecord& d, const Plot& p) {
   struct Entry {
     std::string text;
     Rgb color;
+    bool line;  // with the curve's line beside it
   };
   std::vector<Entry> entries;
-  int place = 0, widest = 0;
+  int place = 0;
   for (const CurveRecord* c = d.firstCurve; c && place < 256; c = c->next, ++place) {
     if (!GraphCurveActive(c) || !c->header) continue;
     std::string text = FieldText(c->header->strLabel, sizeof c->header->strLabel);
     std::string detail = FieldText(c->header->strDetailed, sizeof c->header->strDetailed);
     if (!detail.empty()) text += (text.empty() ? "" : " ") + detail;
-    widest = std::max(widest, dc.textWidth(text));
-    entries.push_back({text, CurveColor(*c, place)});
+    entries.push_back({text, CurveColor(*c, place), true});
   }
   if (entries.empty()) return;
+  // The legend stays inside the plot area: what does not fit is counted in its last row.
+  const int top = p.top + 6;
+  const size_t rows = static_cast<size_t>(std::max(0, (p.bottom - 6 - top - 6) / h));
+  if (rows == 0) return;
+  if (entries.size() > rows) {
+    size_t more = entries.size() - (rows - 1);
+    entries.resize(rows - 1);
+    entries.push_back({"+ " + std::to_string(more) + " weitere", platform::RGB_BLACK, false});
+  }
+  int widest = 0;
+  for (const Entry& e : entries) widest = std::max(widest, dc.textWidth(e.text));
   const int w = widest + 34, boxH = static_cast<int>(entries.size()) * h + 6;
-  const int right = p.right - 6, left = right - w, top = p.top + 6;
+  const int right = p.right - 6, left = right - w;
   dc.fillRect(left, top, right, top + boxH, platform::RGB_WHITE);
   dc.frameRect(left, top, right, top + boxH, platform::RGB_BLACK);
   for (size_t i = 0; i < entries.size(); ++i) {
     int y = top + 3 + static_cast<int>(i) * h;
-    dc.fillRect(left + 5, y + h / 2 - 1, left + 25, y + h / 2 + 1, entries[i].color);
+    if (entries[i].line) dc.fillRect(left + 5, y + h / 2 - 1, left + 25, y + h / 2 + 1, entries[i].color);
     dc.textOut(left + 29, y, entries[i].text);
   }
 }

@@ -186,6 +186,19 @@ TEST_F(DrawTest, LegendOnlyWithTheLegendFlag) {
   EXPECT_GE(legendPixels() - without, 30);
 }
 
+// Twenty curves have more legend rows than the plot area's 265 pixels hold: the legend ends inside
+// the plot area, so the frame's lower edge (row 265) and the x labels below it stay visible; the
+// curves that do not fit are counted in its last row.
+TEST_F(DrawTest, ALegendLongerThanThePlotAreaEndsInsideIt) {
+  for (int k = 0; k < 20; ++k) Attach({0, -1, 10, 0.05 * k}, "Kurve");
+  DIAGRAM_SETLEGENDFLAG(&d, 1);
+  ASSERT_TRUE(Draw(1));
+  for (int x : {300, 350, 390}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(At(x, 265), kBlack) << "the frame's lower edge";
+  }
+}
+
 TEST_F(DrawTest, HiddenCurvesAreNotDrawn) {
   Attach({2, 0.5, 6, 0.5});
   d.firstCurve->attributes[GRAPH_ATTR_FLAGS] = GRAPH_HIDDEN;

@@ -141,7 +141,14 @@ int Plot(const cli::Invocation& inv) {
   DiagramRecord& d = diagram.d;
   std::string title = platform::FileNameOf(input);
   if (title.size() < sizeof d.title) std::snprintf(d.title, sizeof d.title, "%s", title.c_str());
+  std::vector<size_t> passedOver;
   for (size_t i : chosen) {
+    // The diagram counts its curves in 8 bits.
+    if (DIAGRAM_EXISTCURVE(&d) == 255) {
+      if (!all) return o.error("a diagram holds at most 255 curves");
+      std::fprintf(inv.err, "tessel-cli: a diagram holds at most 255 curves; set %zu and those after it are not drawn\n", i);
+      break;
+    }
     MEASUREDVALUESET set = file.sets[i].header;
     set.hMemNext = nullptr;
     set.hMemValueAnchor = file.sets[i].raw.data();
@@ -154,10 +161,21 @@ int Plot(const cli::Invocation& inv) {
         std::fprintf(inv.err, "tessel-cli: set %zu cannot be drawn in any figure with the sets before it\n", i);
         return cli::EXIT_USAGE;
       default:
-        std::fprintf(inv.err, "tessel-cli: set %zu has no values that can be drawn%s\n", i, all ? "; passed over" : "");
-        if (!all) return cli::EXIT_REFUSED;
+        if (!all) {
+          std::fprintf(inv.err, "tessel-cli: set %zu has no values that can be drawn\n", i);
+          return cli::EXIT_REFUSED;
+        }
+        passedOver.push_back(i);
         break;
     }
+  }
+  // One note for all the sets passed over, however many there are.
+  if (!passedOver.empty()) {
+    std::string list;
+    for (size_t k = 0; k < passedOver.size() && k < 10; ++k) list += (k ? ", " : "") + std::to_string(passedOver[k]);
+    if (passedOver.size() > 10) list += ", ... (" + std::to_string(passedOver.size()) + " sets)";
+    std::fprintf(inv.err, "tessel-cli: set%s %s %s no values that can be drawn; passed over\n",
+                 passedOver.size() > 1 ? "s" : "", list.c_str(), passedOver.size() > 1 ? "have" : "has");
   }
   if (all && !file.sets.empty() && DIAGRAM_EXISTCURVE(&d) == 0) {
     std::fprintf(inv.err, "tessel-cli: no set of %s has values that can be drawn\n", input.c_str());

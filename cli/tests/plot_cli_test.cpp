@@ -163,6 +163,40 @@ TEST_F(PlotCli, SetsWithoutValuesArePassedOverUnlessAskedFor) {
   }
 }
 
+// A diagram counts its curves in 8 bits: of a file with 300 sets the whole-file plot draws the
+// first 255 and says so; 256 sets asked for are refused.
+TEST_F(PlotCli, NoMoreThan255Curves) {
+  std::string many = valtest::FileStart(300);
+  for (uint32_t k = 0; k < 300; ++k) many += valtest::PairHeader(k, "S", "", "Zeit t", 1);
+  for (uint32_t k = 0; k < 300; ++k) {
+    Double(many, 0);
+    Double(many, k);
+  }
+  std::ofstream(dir_ / "MANY.DAT", std::ios::binary) << many;
+  std::string first256;
+  for (int k = 0; k < 256; ++k) first256 += (k ? "," : "") + std::to_string(k);
+  const std::string dia = (dir_ / "MANY.DIA").string();
+  struct Case {
+    const char* name;
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"whole file", "--diagram " + dia, 0, "set 255 and those after it are not drawn"},
+      {"256 sets asked for", "--sets " + first256, 2, "at most 255 curves"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    platform::CliRun r = platform::RunTesselCli("plot " + (dir_ / "MANY.DAT").string() + " -o " + png_ + " " + k.args);
+    EXPECT_EQ(r.status, k.status) << r.err;
+    EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
+  }
+  chartfile::DiagramFile f;
+  ASSERT_EQ(chartfile::ReadDiagramFile(dia, f), 0);
+  EXPECT_EQ(f.curves.size(), 255u);
+  EXPECT_EQ(f.curves[254].set.value(0, 1), 254.0L);
+}
+
 // The README's way: the example loop simulated, its measured values plotted. The picture shows the
 // PT1 element's step response: the curve passes where the scaling the diagram file holds puts
 // the recorded values after 0.5, 1, 2 and 5 seconds, each higher than the one before.

@@ -30,6 +30,14 @@ std::string TwoSets() {
   return b;
 }
 
+// One run of plot: its arguments, the exit status and what standard error says.
+struct RunCase {
+  const char* name;
+  std::string args;
+  int status;
+  const char* says;
+};
+
 class PlotCli : public ::testing::Test {
  protected:
   void SetUp() override { std::ofstream(dat_, std::ios::binary) << TwoSets(); }
@@ -76,12 +84,7 @@ TEST_F(PlotCli, SavesTheDiagramItDrew) {
 
 TEST_F(PlotCli, RefusesWhatItCannotDraw) {
   std::ofstream(dir_ / "BAD.DAT", std::ios::binary) << TwoSets().substr(0, 300);
-  struct Case {
-    const char* name;
-    std::string args;
-    int status;
-    const char* says;
-  } cases[] = {
+  const RunCase cases[] = {
       {"set beyond the file", "--sets 0,2", 2, "no set 2"},
       {"set list not numbers", "--sets 0,x", 2, "--sets"},
       {"figure the sets do not allow", "--sets 1 --figure 2", 2, "does not suit"},
@@ -91,7 +94,7 @@ TEST_F(PlotCli, RefusesWhatItCannotDraw) {
       {"diagram file where the picture goes", "--diagram " + png_, 2, "two files"},
       {"the same, spelt another way", "--diagram " + (dir_ / "." / "out.png").string(), 2, "two files"},
   };
-  for (const Case& k : cases) {
+  for (const RunCase& k : cases) {
     SCOPED_TRACE(k.name);
     platform::CliRun r = platform::RunTesselCli("plot " + dat_ + " -o " + png_ + " " + k.args);
     EXPECT_EQ(r.status, k.status) << r.err;
@@ -176,16 +179,11 @@ TEST_F(PlotCli, NoMoreThan255Curves) {
   std::string first256;
   for (int k = 0; k < 256; ++k) first256 += (k ? "," : "") + std::to_string(k);
   const std::string dia = (dir_ / "MANY.DIA").string();
-  struct Case {
-    const char* name;
-    std::string args;
-    int status;
-    const char* says;
-  } cases[] = {
+  const RunCase cases[] = {
       {"whole file", "--diagram " + dia, 0, "set 255 and those after it are not drawn"},
       {"256 sets asked for", "--sets " + first256, 2, "at most 255 curves"},
   };
-  for (const Case& k : cases) {
+  for (const RunCase& k : cases) {
     SCOPED_TRACE(k.name);
     platform::CliRun r = platform::RunTesselCli("plot " + (dir_ / "MANY.DAT").string() + " -o " + png_ + " " + k.args);
     EXPECT_EQ(r.status, k.status) << r.err;

@@ -27,8 +27,8 @@ class MdiClient : public QMdiArea {
   }
 
   void activated(SysWindow* now) {
-    if (now == current_) return;
-    QPointer<SysWindow> before = current_;
+    if (now == Current()) return;
+    SysWindow* before = Current();
     current_ = now;
     if (before && !before->destroying_) before->send(Msg::MdiActivate, 0, 0);
     if (now && !now->destroying_) now->send(Msg::MdiActivate, 1, 0);
@@ -40,13 +40,18 @@ class MdiClient : public QMdiArea {
     for (const QMetaObject::Connection& c : watches_) disconnect(c);
   }
 
-  void forget(SysWindow* child) {
+  // Runs from the child's `destroyed`, when it is only a QWidget any more: it is compared as that,
+  // never cast back to the window it was.
+  void forget(QWidget* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
     if (current_ == child) current_ = nullptr;
   }
 
-  std::vector<QPointer<SysWindow>> children_;
-  QPointer<SysWindow> current_;
+  SysWindow* Current() const { return static_cast<SysWindow*>(current_.data()); }
+
+  // The children as widgets, for the same reason; each is a SysWindow while it lives.
+  std::vector<QPointer<QWidget>> children_;
+  QPointer<QWidget> current_;
   std::vector<QMetaObject::Connection> watches_;
 };
 
@@ -126,7 +131,8 @@ WindowHandle CreateMdiChild(WindowHandle mdiClient, const std::string& className
     return nullptr;
   }
   area->children_.push_back(w);
-  area->watches_.push_back(QObject::connect(w, &QObject::destroyed, area, [area, w]() { area->forget(w); }));
+  QWidget* widget = w;
+  area->watches_.push_back(QObject::connect(w, &QObject::destroyed, area, [area, widget]() { area->forget(widget); }));
   sub->show();
   area->setActiveSubWindow(sub);
   // Without an active program window Qt activates nothing; the child still is the current one.
@@ -137,15 +143,15 @@ WindowHandle CreateMdiChild(WindowHandle mdiClient, const std::string& className
 std::vector<WindowHandle> MdiChildren(WindowHandle mdiClient) {
   std::vector<WindowHandle> out;
   if (MdiClient* area = AsMdiClient(mdiClient))
-    for (const QPointer<SysWindow>& c : area->children_)
-      if (c && !c->destroying_) out.push_back(static_cast<QWidget*>(c.data()));
+    for (const QPointer<QWidget>& c : area->children_)
+      if (c && !static_cast<SysWindow*>(c.data())->destroying_) out.push_back(c.data());
   return out;
 }
 
 WindowHandle MdiActiveChild(WindowHandle mdiClient) {
   MdiClient* area = AsMdiClient(mdiClient);
-  if (!area || !area->current_ || area->current_->destroying_) return nullptr;
-  return static_cast<QWidget*>(area->current_.data());
+  if (!area || !area->Current() || area->Current()->destroying_) return nullptr;
+  return area->current_.data();
 }
 
 void MdiActivate(WindowHandle mdiClient, WindowHandle child) {

@@ -83,6 +83,12 @@ TEST_F(Mdi, ChildrenAreKeptInOrderAndHearOfTheirActivation) {
   EXPECT_EQ(MdiChildren(client), (std::vector<WindowHandle>{b}));
   QApplication::processEvents();
   EXPECT_EQ(MdiChildren(client), (std::vector<WindowHandle>{b}));
+  // The child really goes, with its frame, while the client lives on: the client hears of it
+  // when the child is only a widget any more (the sanitizers check that it is not taken for
+  // more).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(MdiChildren(client), (std::vector<WindowHandle>{b}));
+  EXPECT_EQ(MdiActiveChild(client), b);
 }
 
 TEST_F(Mdi, TheTopmostChildUnderAScreenPointIsFound) {

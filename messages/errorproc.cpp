@@ -83,6 +83,7 @@ const KindEntry kKinds[] = {
     {MSG_BUILD_RUNNING, 166},
     {MSG_MAKE_NOT_STARTED, 167},
     {MSG_MAKRO_PINS_CHANGED, 170},
+    {MSG_MODULE_OUT_OF_DATE, 171},
 };
 const int kUnknownKindText = 99;
 }  // namespace

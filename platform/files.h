@@ -114,6 +114,9 @@ bool FileExists(const std::string& path);
 // Whether two paths name the same existing file (also through a link or another spelling).
 bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
+// Whether both files exist and `a` was last written after `b` (to the nanosecond the file system
+// keeps).
+bool WrittenAfter(const std::string& a, const std::string& b);
 // Deletes a file (also a read-only one, as the system does for its own files).
 bool DeleteFile(const std::string& path);
 // Renames; refuses (file error 80) when the target exists.

@@ -89,4 +89,5 @@ enum MessageKind : uint16_t {
   MSG_BUILD_RUNNING = 346,         // the product is still being made by an earlier run
   MSG_MAKE_NOT_STARTED = 347,      // the make tool could not be started
   MSG_MAKRO_PINS_CHANGED = 348,    // a macro's inputs or outputs are no longer those of its objects
+  MSG_MODULE_OUT_OF_DATE = 349,    // a built module is older than a translation it was made from
 };

@@ -91,6 +91,7 @@ const Entry kStrings[] = {
   {166, "Die Datei %s\nwird gerade erzeugt. Bitte warten Sie, bis das Erzeugen beendet ist."},
   {167, "Das Programm %s\nkann nicht gestartet werden."},
   {170, "Die Ein- und Ausgänge des Makros %s\npassen nicht mehr zu seinen Objekten im Layout.\n\nBitte übersetzen Sie das Makro und fügen Sie es neu in das Layout ein !"},
+  {171, "Das Modul %s\nist älter als die Übersetzung des Layouts oder eines seiner Makros.\n\nBitte erzeugen Sie das Modul neu !"},
   // Status texts of a make run, shown in the main window's title.
   {168, "%s wird erzeugt ..."},
   {169, "%s erzeugt"},

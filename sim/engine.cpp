@@ -371,8 +371,33 @@ int InitSimTabModelAdre(SimTabHead* block) {
   return 1;
 }
 
+namespace {
+
+// A module computes with the parameter tables of its layout and macros laid out as they were
+// translated when it was built; run after a later translation it would index tables of another
+// shape. Whether the layout or one of its macros was translated after the module was written.
+bool TranslatedSince(const std::string& module, const std::string& layout) {
+  auto newer = [&](const std::string& path) {
+    return platform::WrittenAfter(platform::ResolveCaseInsensitive(path), module);
+  };
+  if (newer(OpenDir() + layout + ".LST")) return true;
+  if (!g.table_block) return false;
+  for (uint32_t i = 1; i <= g.table_block[0].tcbl.All; ++i) {
+    const char* name = g.table_block[i].tcbl.tabname;
+    if (newer(std::string(name, strnlen(name, BLM_TABNAME_SIZE)) + ".MST")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int GetSimProcAdd(const std::string& layout) {
   std::string path = platform::ResolveCaseInsensitive(OpenDir() + layout + ".DLL");
+  if (TranslatedSince(path, layout)) {
+    ERRORPROC(g_hooks.mainWindow, MSG_MODULE_OUT_OF_DATE, kExclamation, path.c_str());
+    SETDLLSIMCODE(0);
+    return 0;
+  }
   g.module = platform::LoadModule(path);
   g.simulationFunc = reinterpret_cast<BlmSimulationFunc>(platform::ModuleEntry(g.module, "SimulationFunc"));
   if (!g.module || !g.simulationFunc) {

@@ -4,7 +4,8 @@
 //   block-model mode   the simulation tables of the layout and its macros, every record bound to a
 //                      block function of the block-model libraries or to a macro handler
 //   compiled mode      the layout's built module NAME.DLL beside the layout, one call of its
-//                      SimulationFunc per step
+//                      SimulationFunc per step; a module written before the layout's or one of
+//                      its macros' last translation is not run (349, build it again)
 //
 // What a front end (the simulation dialog, tessel-cli) calls:
 //

@@ -341,12 +341,14 @@ void SAVENEWFILE(const std::string& directory, const std::string& name, int /*sa
   if (g_state.kindOfFile == FILEKIND_LAYOUT) {
     c.workBase = openDir + g_state.layFileName;
     c.temporary = g_state.layFileName == TMPFILE_NAME;
-    c.carry(".DLL", g_state.dllSimCode != 0);
-    c.carry(".EXE", g_state.dosSimCode != 0);
     bool codeCurrent = !g_state.changeC;
     c.carry(".LST", codeCurrent);
     c.carry(".LC", codeCurrent);
     c.carry(".LSG", codeCurrent);
+    // The products after the tables they were built from: a copy is written when it is made, and
+    // a module older than its layout's tables counts as out of date.
+    c.carry(".DLL", g_state.dllSimCode != 0);
+    c.carry(".EXE", g_state.dosSimCode != 0);
 
     c.workBase = openDir + g_state.defParName;
     c.temporary = g_state.defParName == TMPFILE_NAME;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "params/formfile.h"
@@ -399,6 +400,39 @@ TEST_F(MacroBuildTest, ABuildWithANumberedSetNeedsNoDefaultSet) {
   ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makdoj.nmk"}), 0) << ErrorFile();
   EXPECT_EQ(Make({"Sim=" + dir_ + "KASKADE", "ParFileExt=.L01", "/F", "dosexe.nmk"}), 0) << ErrorFile();
   EXPECT_TRUE(platform::FileExists(dir_ + "KASKADE.EXE"));
+}
+
+// A module runs with the parameter tables its layout and macros had when it was built. After the
+// layout or one of its macros is translated again, the module is not run but reported as out of
+// date; built again, it runs.
+TEST_F(MacroBuildTest, AModuleOlderThanATranslationIsNotRun) {
+  struct Case {
+    const char* what;
+    std::function<void()> translateAgain;
+    const char* named;
+  } cases[] = {
+      {"the macro", [this] { ASSERT_EQ(m_control_c(dir_, "PI", makro_.layout), 1); }, "KASKADE.DLL"},
+      {"the layout", [this] { ASSERT_EQ(s_control_c("KASKADE", dir_, layout_.layout), 1); }, "KASKADE.DLL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.boxes.clear();
+    ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makboj.nmk"}), 0) << ErrorFile();
+    ASSERT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 0) << ErrorFile();
+    SETDLLSIMCODE(1);
+    c.translateAgain();
+    EXPECT_EQ(StartSimulation_dll(), 0);
+    EXPECT_FALSE(SimRunning());
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].caption, "ZEDRIX  - 349");
+    EXPECT_NE(boxes_.boxes[0].text.find(dir_ + c.named), std::string::npos) << boxes_.boxes[0].text;
+    EXPECT_EQ(ISDLLSIMCODE(), 0);
+
+    ASSERT_EQ(Make({"Mak=" + dir_ + "PI", "/F", "makboj.nmk"}), 0) << ErrorFile();
+    ASSERT_EQ(Make({"Sim=" + dir_ + "KASKADE", "/F", "blmsim.nmk"}), 0) << ErrorFile();
+    EXPECT_EQ(Run(true).size(), static_cast<size_t>(kSteps));
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+  }
 }
 
 }  // namespace

@@ -225,6 +225,20 @@ TEST_F(WorkFilesTest, LayoutLifecycleCarriesItsFilesAlong) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(WorkFilesTest, ACopiedModuleIsNoOlderThanTheTablesCopiedWithIt) {
+  drawing(2, 0, 0);
+  ASSERT_EQ(SETKINDOFFILE(0), FILEKIND_LAYOUT);
+  translateLayout("v1");
+  buildModule("v1");
+  save("TEST", 0);
+  ASSERT_EQ(open("TEST", 0), FILEKIND_LAYOUT);
+  ASSERT_EQ(ISDLLSIMCODE(), 1);
+  // Save as copies every file; the module must not look older than the tables it was built from.
+  save("OTHER", 0);
+  ASSERT_TRUE(platform::FileExists(dir + "OTHER.DLL"));
+  EXPECT_FALSE(platform::WrittenAfter(dir + "OTHER.LST", dir + "OTHER.DLL"));
+}
+
 TEST_F(WorkFilesTest, DiscardingTheUnsavedLayoutDeletesItsWorkFiles) {
   drawing(1, 0, 0);
   SETKINDOFFILE(0);

@@ -148,6 +148,10 @@ int SelectedRow(const QListWidget* l) {
 class DescribedDialog : public QDialog {
  public:
   DescribedDialog(ModalDialog& model, QWidget* parent) : QDialog(parent), model_(model) {}
+  // The widgets go after this body, and their focus moves with them: the filters must not take
+  // what is left for this dialog any more.
+  ~DescribedDialog() override { *gone_ = true; }
+  std::shared_ptr<const bool> gone() const { return gone_; }
   void keyPressEvent(QKeyEvent* e) override {
     if (detached_) return;
     if (e->key() == Qt::Key_Escape) {
@@ -261,6 +265,7 @@ class DescribedDialog : public QDialog {
   bool syncing_ = false;
   bool modeless_ = false;
   bool detached_ = false;
+  std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
 };
 
 // Draws the entries of an owner-drawn list through the dialog's painter.
@@ -339,8 +344,10 @@ class ModelessKeys : public QObject {
 // Keeps the dialog's focus on a control other than an edit when the user moves it there.
 class FocusTracker : public QObject {
  public:
-  FocusTracker(ModalDialog& model, DescribedDialog* dlg, int id) : QObject(dlg), model_(model), dlg_(dlg), id_(id) {}
+  FocusTracker(ModalDialog& model, DescribedDialog* dlg, int id)
+      : QObject(dlg), model_(model), dlg_(dlg), gone_(dlg->gone()), id_(id) {}
   bool eventFilter(QObject*, QEvent* e) override {
+    if (*gone_) return false;
     if (e->type() == QEvent::FocusIn && !dlg_->detached() && !dlg_->syncing()) model_.setFocus(id_);
     return false;
   }
@@ -348,15 +355,17 @@ class FocusTracker : public QObject {
  private:
   ModalDialog& model_;
   DescribedDialog* dlg_;
+  std::shared_ptr<const bool> gone_;
   int id_;
 };
 
 // Reports the loss and the gain of focus of an edit to the dialog.
 class FocusWatcher : public QObject {
  public:
-  FocusWatcher(ModalDialog& model, DescribedDialog* dlg, int id) : QObject(dlg), model_(model), dlg_(dlg), id_(id) {}
+  FocusWatcher(ModalDialog& model, DescribedDialog* dlg, int id)
+      : QObject(dlg), model_(model), dlg_(dlg), gone_(dlg->gone()), id_(id) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (dlg_->detached()) return false;
+    if (*gone_ || dlg_->detached()) return false;
     if (e->type() == QEvent::FocusOut) {
       // Where the focus goes is the dialog's focus from now on, so showing the dialog's state
       // does not pull the focus back into the field being left.
@@ -376,6 +385,7 @@ class FocusWatcher : public QObject {
  private:
   ModalDialog& model_;
   DescribedDialog* dlg_;
+  std::shared_ptr<const bool> gone_;
   int id_;
 };
 

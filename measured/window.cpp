@@ -283,6 +283,14 @@ void LoadFile(WindowHandle window, const std::string& path, const std::string& n
   if (SelectedCard()) SetButton(window, kButtonEnabled);
 }
 
+// The measured-value window frees the remembered directory when it goes. An open that leaves no
+// such window drops it at once: it holds the directory that was current, which the next open
+// remembers again, and nothing else would free it.
+void DropRememberedWithoutWindow(WindowHandle mdiClient) {
+  if (!FindMeasuredWindow(mdiClient))
+    delete reinterpret_cast<std::string*>(platform::RemoveProp(mdiClient, kRememberedDirectoryProp));
+}
+
 // Steps 3 to 8 of opening, for the name the dialog chose in its directory.
 WindowHandle ShowChosenFile(WindowHandle mdiClient, WindowHandle buttonBar) {
   OpenDialogState& dlg = OpenDialog();
@@ -295,6 +303,7 @@ WindowHandle ShowChosenFile(WindowHandle mdiClient, WindowHandle buttonBar) {
   }
   // The window may have been destroyed meanwhile, and the property with it.
   if (auto* now = reinterpret_cast<std::string*>(platform::GetProp(mdiClient, kRememberedDirectoryProp))) *now = dlg.directory;
+  DropRememberedWithoutWindow(mdiClient);
   return window;
 }
 
@@ -318,6 +327,7 @@ intptr_t OpenMeasuredValueFile(WindowHandle mdiClient, WindowHandle buttonBar) {
   }
   if (result != 1) {
     dlg.directory = *remembered;
+    DropRememberedWithoutWindow(mdiClient);
     return 0;
   }
   return reinterpret_cast<intptr_t>(ShowChosenFile(mdiClient, buttonBar));

@@ -192,6 +192,8 @@ TEST_F(MeasuredWindow, ACancelledDialogMakesNoWindow) {
   responder.onDialog([](ModalDialog& d) { d.command(2); });
   EXPECT_EQ(DOMEASUREDVALUEWNDCOMMAND(frame, client, bar, CMD_VIEW_OPEN_MEASURED, 0), 0);
   EXPECT_TRUE(MdiChildren(client).empty());
+  // Without a window nothing would free the remembered directory: it goes with the open.
+  EXPECT_EQ(GetProp(client, kRememberedDirectoryProp), 0);
 }
 
 TEST_F(MeasuredWindow, AFileThatDoesNotHoldWhatItPromisesLeavesTheWindowEmpty) {

@@ -1,6 +1,5 @@
 #include "sim/engine.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -13,6 +12,7 @@
 #include "platform/module.h"
 #include "platform/progdir.h"
 #include "platform/textcodec.h"
+#include "sim/nodeshow.h"
 #include "sim/recording.h"
 #include "sim/savelist.h"
 #include "sim/simtime.h"
@@ -96,13 +96,6 @@ void InitHost() {
   g_host.size = sizeof(BlmHost);
   g_host.message_box = HostBox;
   g_host.run_dialog = HostDialog;
-}
-
-// "%.9g" as the C locale writes it, whatever locale the program runs in.
-std::string FormatG9(double v) {
-  char text[40];
-  auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 9);
-  return std::string(text, r.ptr);
 }
 
 std::string OpenDir() {
@@ -222,7 +215,7 @@ void TakeBackSteps() {
   if (g.writeFailed) {
     // No further steps: the duration is cut to where the run ended.
     SimTime().D.value = g.endTime;
-    SimTime().D.text = FormatG9(g.endTime);
+    SimTime().D.text = DoToStr(g.endTime);
   }
 }
 
@@ -592,7 +585,7 @@ bool SimWriteFailed() { return g.writeFailed; }
 
 std::string SimElapsedText() {
   if (g.currentTime == 0.0) return "-";
-  return FormatG9(g.currentTime - g.stepWidth);
+  return DoToStr(g.currentTime - g.stepWidth);
 }
 
 std::string ShowParTabName() { return g.parTabName; }

@@ -1,6 +1,6 @@
 #include "sim/nodeshow.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <new>
 
@@ -92,9 +92,11 @@ const NodeShowHooks& NodeShowHooksInUse() { return g_hooks; }
 std::vector<std::unique_ptr<ElementWerte>>& ElementWerteList() { return g_windows; }
 
 std::string DoToStr(double value) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.9g", value);
-  return buf;
+  // "%.9g" as the C locale writes it: the program runs in the user's locale, which may write a
+  // decimal comma.
+  char text[40];
+  auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 9);
+  return std::string(text, r.ptr);
 }
 
 // ---- Output selection ------------------------------------------------------------------------------

@@ -3,6 +3,10 @@
 // with the test blocks.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+#include <vector>
+
 #include "editor/datamod.h"
 #include "params/formdlg.h"
 #include "resources/dialogs.h"
@@ -290,6 +294,29 @@ TEST_F(SimDialogs, FreeTablesEndsTheRun) {
   valfile::MeasuredValueFile f;
   ASSERT_EQ(valfile::ReadMeasuredValueFile(dir_ + "SaveDat.DAT", f), 0);
   EXPECT_EQ(f.sets.at(0).header.Count, 11u);
+}
+
+}  // namespace
+
+namespace {
+
+// The node windows and the simulation dialog show numbers as the C locale writes them, also when
+// the program runs in a locale with a decimal comma.
+TEST(NodeValues, NumbersAreWrittenWithAPointInEveryLocale) {
+  std::string saved = setlocale(LC_NUMERIC, nullptr);
+  if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "de_DE"))
+    FAIL() << "no German locale (scripts/deps.sh generates de_DE.UTF-8)";
+  struct Case {
+    double value;
+    const char* shown;
+  } cases[] = {{0.5, "0.5"}, {-2.5, "-2.5"}, {1e20, "1e+20"}, {123456789.5, "123456790"}, {0.0, "0"}, {1e-7, "1e-07"}};
+  std::vector<std::string> shown;
+  for (const Case& c : cases) shown.push_back(DoToStr(c.value));
+  setlocale(LC_NUMERIC, saved.c_str());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].shown);
+    EXPECT_EQ(shown[i], cases[i].shown);
+  }
 }
 
 }  // namespace

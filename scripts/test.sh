@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the core under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a short fixed time.
+# Builds everything and runs every test: the normal build, everything again under AddressSanitizer
+# and UndefinedBehaviorSanitizer (the windows under the offscreen platform too), and each fuzz
+# target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,8 +14,8 @@ echo "== build and test (build/)"
 scripts/build.sh build "$strict"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== core under sanitizers (build-asan/)"
-scripts/build.sh build-asan "$strict" -DTESSEL_CORE_ONLY=ON -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== everything again under sanitizers (build-asan/)"
+scripts/build.sh build-asan "$strict" -DTESSEL_SANITIZE=ON -DTESSEL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

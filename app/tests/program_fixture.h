@@ -9,6 +9,8 @@
 #include "app/commands.h"
 #include "app/winmain.h"
 #include "app/wiring.h"
+#include "editor/datamod.h"
+#include "editor/modelbmps.h"
 #include "platform/gui/window.h"
 
 namespace apptest {
@@ -45,6 +47,9 @@ inline void EndProgram(bool dialogsFollow = false) {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ClearCommandOperations();
+  // The program ends its process here; a test's next start would drop the drawing unfreed.
+  FREEMODELBMPS(DataMod().layout.hModelFirst);
+  FREELAYOUT(DataMod().layout);
 }
 
 // The drawing window's surface (its child that is no scroll bar).

@@ -98,6 +98,27 @@ std::string EncodeDiagramRecord(const DiagramRecord& d);
 // The stored fields from 452 bytes at p; the fields after them are left as they are.
 void DecodeDiagramRecord(const unsigned char* p, DiagramRecord& d);
 
+// A curve list is linked through `next` from its first curve. Both return the list's first curve.
+inline CurveRecord* AppendCurve(CurveRecord* curve, CurveRecord* first) {
+  curve->next = nullptr;
+  if (!first) return curve;
+  CurveRecord* last = first;
+  while (last->next) last = last->next;
+  last->next = curve;
+  return first;
+}
+// A curve not in the list changes nothing.
+inline CurveRecord* UnlinkCurve(CurveRecord* curve, CurveRecord* first) {
+  for (CurveRecord** at = &first; *at; at = &(*at)->next) {
+    if (*at == curve) {
+      *at = curve->next;
+      curve->next = nullptr;
+      break;
+    }
+  }
+  return first;
+}
+
 }  // namespace chartkit
 #endif
 

@@ -9,26 +9,6 @@ namespace chartkit {
 
 namespace {
 
-CurveRecord* AppendCurve(CurveRecord* curve, CurveRecord* first) {
-  curve->next = nullptr;
-  if (!first) return curve;
-  CurveRecord* last = first;
-  while (last->next) last = last->next;
-  last->next = curve;
-  return first;
-}
-
-CurveRecord* UnlinkCurve(CurveRecord* curve, CurveRecord* first) {
-  for (CurveRecord** at = &first; *at; at = &(*at)->next) {
-    if (*at == curve) {
-      *at = curve->next;
-      curve->next = nullptr;
-      break;
-    }
-  }
-  return first;
-}
-
 GraphHooks WithDefaults(GraphHooks h) {
   if (!h.initCurve) h.initCurve = [](CurveRecord*) {};
   if (!h.usable) h.usable = [](CurveRecord*) { return 0; };

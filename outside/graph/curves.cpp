@@ -120,25 +120,10 @@ uint32_t GraphCurveFigures(const CurveRecord* c) {
 }
 
 CurveRecord* GraphLinkCurve(CurveRecord* curve, CurveRecord* first) {
-  if (!curve) return first;
-  curve->next = nullptr;
-  if (!first) return curve;
-  CurveRecord* last = first;
-  while (last->next) last = last->next;
-  last->next = curve;
-  return first;
+  return curve ? chartkit::AppendCurve(curve, first) : first;
 }
 
-CurveRecord* GraphUnlinkCurve(CurveRecord* curve, CurveRecord* first) {
-  for (CurveRecord** at = &first; *at; at = &(*at)->next) {
-    if (*at == curve) {
-      *at = curve->next;
-      curve->next = nullptr;
-      break;
-    }
-  }
-  return first;
-}
+CurveRecord* GraphUnlinkCurve(CurveRecord* curve, CurveRecord* first) { return chartkit::UnlinkCurve(curve, first); }
 
 long double GraphComponent(const void* block, uint32_t n, uint8_t type, unsigned char work[10]) {
   size_t size = ComponentBytes(type);

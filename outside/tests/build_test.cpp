@@ -30,30 +30,6 @@ const char* const kLibraries[] = {"BLOCKSET.DLL", "QUELLEN.DLL", "SHAPERS.DLL", 
 constexpr int kSteps = 300;
 constexpr double kStep = 0.01;
 
-// DREIECK and SPRUNG feed ADD; ADD -> PT1 -> BEGRENZ -> NOT -> I -> sink; PT1 also feeds MULT,
-// whose second input has no line and so a start value of its own; MULT -> sink.
-void Drawing(testdraw::DrawingBuilder& d) {
-  d.Block(10, "DREIECK", 0, 1);
-  d.Block(12, "SPRUNG", 0, 1);
-  d.Block(20, "ADD", 2, 1);
-  d.Block(30, "PT1", 1, 1);
-  d.Block(40, "BEGRENZ", 1, 1);
-  d.Block(50, "NOT", 1, 1);
-  d.Block(60, "I", 1, 1);
-  d.Block(70, "IP_DAU", 1, 0);
-  d.Block(80, "MULT", 2, 1);
-  d.Block(90, "IP_DAU", 1, 0);
-  d.Line(100, 11, 21);
-  d.Line(101, 13, 22);
-  d.Line(102, 23, 31);
-  d.Line(103, 32, 41);
-  d.Line(104, 42, 51);
-  d.Line(105, 52, 61);
-  d.Line(106, 62, 71);
-  d.Line(107, 32, 81);
-  d.Line(108, 83, 91);
-}
-
 struct Catch {
   BlmCatchPoint base;
 };
@@ -106,7 +82,7 @@ class BuildTest : public ::testing::Test {
     FormFile().FormPath = progDir + "PANELS.FRM";
     ASSERT_EQ(READFORMTAB(FormFile().FormPath), 0);
     testdraw::DrawingBuilder d;
-    Drawing(d);
+    testdraw::LibraryChain(d);
     ASSERT_EQ(s_control_c(kName, dir, d.layout), 1);
     ASSERT_EQ(CREATEDEFPARFILE(dir + kName, true, d.layout), 1);
     // MULT's free input starts at 2.5; PT1 (index 3) is computed every second step only.

@@ -28,29 +28,6 @@ struct LayoutCase {
   uint16_t sampled = 0;            // a block computed only every third step (0: none)
 };
 
-// DREIECK and SPRUNG -> ADD -> PT1 -> BEGRENZ -> NOT -> I -> sink; PT1 -> MULT -> sink.
-void Chain1(DrawingBuilder& d) {
-  d.Block(10, "DREIECK", 0, 1);
-  d.Block(12, "SPRUNG", 0, 1);
-  d.Block(20, "ADD", 2, 1);
-  d.Block(30, "PT1", 1, 1);
-  d.Block(40, "BEGRENZ", 1, 1);
-  d.Block(50, "NOT", 1, 1);
-  d.Block(60, "I", 1, 1);
-  d.Block(70, "IP_DAU", 1, 0);
-  d.Block(80, "MULT", 2, 1);
-  d.Block(90, "IP_DAU", 1, 0);
-  d.Line(100, 11, 21);
-  d.Line(101, 13, 22);
-  d.Line(102, 23, 31);
-  d.Line(103, 32, 41);
-  d.Line(104, 42, 51);
-  d.Line(105, 52, 61);
-  d.Line(106, 62, 71);
-  d.Line(107, 32, 81);
-  d.Line(108, 83, 91);
-}
-
 // IMPULS -> P -> D -> SUB (- SPRUNG) -> ABSG -> WURZEL -> SIN -> sink.
 void Chain2(DrawingBuilder& d) {
   d.Block(10, "IMPULS", 0, 1);
@@ -91,10 +68,10 @@ void Chain3(DrawingBuilder& d) {
 }
 
 const LayoutCase kCases[] = {
-    {"CHAIN1", Chain1, {30, 40, 60, 80}},
+    {"CHAIN1", testdraw::LibraryChain, {30, 40, 60, 80}},
     {"CHAIN2", Chain2, {20, 30, 60, 70}},
     {"CHAIN3", Chain3, {20, 30, 40}},
-    {"CHAIN1", Chain1, {30, 60, 80}, 30},
+    {"CHAIN1", testdraw::LibraryChain, {30, 60, 80}, 30},
     {"CHAIN2", Chain2, {30, 50}, 20},
 };
 
@@ -206,7 +183,7 @@ TEST_F(ModesTest, BothModesComputeTheSameBitForBit) {
 
 TEST_F(ModesTest, AMissingModuleIsReportedWith322AndMarksTheCodeOutOfDate) {
   DrawingBuilder d;
-  Chain1(d);
+  testdraw::LibraryChain(d);
   ASSERT_EQ(s_control_c("CHAIN1", dir_, d.layout), 1);
   SETLOADFILENAME("CHAIN1", 0);
   SETCHANGEPAR(1);

@@ -235,5 +235,29 @@ inline void TwoInputMakro(DrawingBuilder& d) {
   d.Line(41, 13, 22);
   d.Line(42, 23, 31);
 }
+// Blocks of every library in one chain: DREIECK and SPRUNG feed ADD; ADD -> PT1 -> BEGRENZ ->
+// NOT -> I -> sink 70; PT1 also feeds MULT, whose second input has no line (a start value of its
+// own); MULT -> sink 90.
+inline void LibraryChain(DrawingBuilder& d) {
+  d.Block(10, "DREIECK", 0, 1);
+  d.Block(12, "SPRUNG", 0, 1);
+  d.Block(20, "ADD", 2, 1);
+  d.Block(30, "PT1", 1, 1);
+  d.Block(40, "BEGRENZ", 1, 1);
+  d.Block(50, "NOT", 1, 1);
+  d.Block(60, "I", 1, 1);
+  d.Block(70, "IP_DAU", 1, 0);
+  d.Block(80, "MULT", 2, 1);
+  d.Block(90, "IP_DAU", 1, 0);
+  d.Line(100, 11, 21);
+  d.Line(101, 13, 22);
+  d.Line(102, 23, 31);
+  d.Line(103, 32, 41);
+  d.Line(104, 42, 51);
+  d.Line(105, 52, 61);
+  d.Line(106, 62, 71);
+  d.Line(107, 32, 81);
+  d.Line(108, 83, 91);
+}
 
 }  // namespace testdraw
